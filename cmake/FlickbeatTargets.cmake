@@ -1,0 +1,58 @@
+# Helpers shared by every folder's CMakeLists.txt.
+
+# Our own code compiles with warnings as errors; third-party headers come in as SYSTEM.
+add_library(flickbeat_warnings INTERFACE)
+target_compile_options(flickbeat_warnings INTERFACE -Wall -Wextra -Werror)
+if(FLICKBEAT_WEB OR EMSCRIPTEN)
+  target_compile_options(flickbeat_warnings INTERFACE -Wno-deprecated-experimental-coroutine
+                                                      -fwasm-exceptions)
+  target_link_options(flickbeat_warnings INTERFACE -fwasm-exceptions)
+endif()
+
+# Adds a folder when it has a CMakeLists.txt, so a module can land without editing its parent.
+function(flickbeat_optional_subdirectory dir)
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    add_subdirectory(${dir})
+  endif()
+endfunction()
+
+# flickbeat_library(<name> SOURCES ... DEPS ...): a static library of ours.
+function(flickbeat_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE flickbeat_warnings)
+  set_property(GLOBAL APPEND PROPERTY FLICKBEAT_LIBRARIES ${name})
+endfunction()
+
+# flickbeat_test(<name> SOURCES ... DEPS ...): a GoogleTest program run by ctest.
+function(flickbeat_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock
+                                        flickbeat_warnings)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+                       PROPERTIES ENVIRONMENT "FLICKBEAT_ASSET_ROOT=${PROJECT_BINARY_DIR}/assets")
+endfunction()
+
+# flickbeat_benchmark(<name> SOURCES ... DEPS ...): a Google Benchmark program, built, not run.
+function(flickbeat_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main
+                                        flickbeat_warnings)
+endfunction()
+
+# flickbeat_json: nlohmann-json for both builds. The web compiler must not see /usr/include
+# (glibc's headers), so it gets a folder holding only the nlohmann headers.
+add_library(flickbeat_json INTERFACE)
+if(FLICKBEAT_WEB OR EMSCRIPTEN)
+  set(FLICKBEAT_JSON_INCLUDE ${PROJECT_BINARY_DIR}/third_party/json)
+  file(MAKE_DIRECTORY ${FLICKBEAT_JSON_INCLUDE})
+  file(CREATE_LINK /usr/include/nlohmann ${FLICKBEAT_JSON_INCLUDE}/nlohmann SYMBOLIC)
+  target_include_directories(flickbeat_json SYSTEM INTERFACE ${FLICKBEAT_JSON_INCLUDE})
+else()
+  find_package(nlohmann_json 3.11 REQUIRED)
+  target_link_libraries(flickbeat_json INTERFACE nlohmann_json::nlohmann_json)
+endif()

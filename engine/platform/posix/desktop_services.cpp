@@ -1,0 +1,67 @@
+#include "engine/platform/posix/desktop_services.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "engine/core/log.h"
+
+extern char** environ;
+
+namespace engine {
+
+LocalDateTime DesktopServices::localNow() const {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+          local.tm_hour,        local.tm_min,     local.tm_sec};
+}
+
+std::string languageTagFromLocale(std::string_view locale) {
+  const std::size_t cut = locale.find_first_of(".@");
+  locale = locale.substr(0, cut);
+  if (locale.empty() || locale == "C" || locale == "POSIX")
+    return "en-US";
+  std::string tag(locale);
+  for (char& c : tag) {
+    if (c == '_')
+      c = '-';
+  }
+  return tag;
+}
+
+SystemInfo DesktopServices::systemInfo() const {
+  const char* lang = std::getenv("LC_ALL");
+  if (!lang || !*lang)
+    lang = std::getenv("LC_MESSAGES");
+  if (!lang || !*lang)
+    lang = std::getenv("LANG");
+  const long processors = sysconf(_SC_NPROCESSORS_ONLN);
+  return {"desktop", languageTagFromLocale(lang ? lang : ""),
+          processors > 0 ? static_cast<int>(processors) : 1, "desktop"};
+}
+
+void DesktopServices::openUrl(std::string_view url) {
+  const std::string address(url);
+  if (address.empty() || address.front() == '-') {
+    log("Not opening \"" + address + "\": not an address");
+    return;
+  }
+  char program[] = "xdg-open";
+  char* argv[] = {program, const_cast<char*>(address.c_str()), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) {
+    log("Could not start xdg-open for " + address);
+    return;
+  }
+  // xdg-open hands over to the browser and exits; reap it so no zombie stays behind.
+  int status = 0;
+  waitpid(pid, &status, WNOHANG);
+}
+
+}  // namespace engine
