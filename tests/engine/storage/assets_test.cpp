@@ -26,7 +26,10 @@ class AssetsTest : public ::testing::Test {
     fs::create_directories(file.parent_path());
     std::ofstream(file) << text;
   }
-  fs::path base = fs::temp_directory_path() / "flickbeat_assets_test";
+  // One folder per test: ctest runs the tests of this file side by side.
+  fs::path base = fs::temp_directory_path() /
+                  ("flickbeat_assets_" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   fs::path root = base / "assets";
   Assets assets{root};
 };
