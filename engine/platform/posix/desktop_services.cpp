@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -59,9 +60,11 @@ void DesktopServices::openUrl(std::string_view url) {
     log("Could not start xdg-open for " + address);
     return;
   }
-  // xdg-open hands over to the browser and exits; reap it so no zombie stays behind.
-  int status = 0;
-  waitpid(pid, &status, WNOHANG);
+  // xdg-open hands over to the browser and exits soon; reap finished ones on each call so no
+  // zombies pile up, without ever blocking the frame.
+  static std::vector<pid_t> children;
+  children.push_back(pid);
+  std::erase_if(children, [](pid_t child) { return waitpid(child, nullptr, WNOHANG) != 0; });
 }
 
 }  // namespace engine
