@@ -25,12 +25,20 @@ function(flickbeat_library name)
   set_property(GLOBAL APPEND PROPERTY FLICKBEAT_LIBRARIES ${name})
 endfunction()
 
-# flickbeat_test(<name> SOURCES ... DEPS ...): a GoogleTest program run by ctest.
+# flickbeat_test(<name> [WEB] SOURCES ... DEPS ...): a GoogleTest program run by ctest.
+# WEB: the program is portable and also runs compiled to wasm under node in the web build.
 function(flickbeat_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "WEB" "" "SOURCES;DEPS" ${ARGN})
+  if(FLICKBEAT_WEB AND NOT ARG_WEB)
+    return()
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock
                                         flickbeat_warnings)
+  if(FLICKBEAT_WEB)
+    # Node's real file system, so asset and fixture tests read the build tree as natively.
+    target_link_options(${name} PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                        PROPERTIES ENVIRONMENT "FLICKBEAT_ASSET_ROOT=${PROJECT_BINARY_DIR}/assets")
 endfunction()

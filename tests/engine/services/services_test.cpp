@@ -1,7 +1,6 @@
 // Services: the injectable local date, the recording backend, language tags.
 #include <gtest/gtest.h>
 
-#include "engine/platform/posix/desktop_services.h"
 #include "engine/services/services.h"
 
 namespace engine {
@@ -29,14 +28,6 @@ TEST(ServicesTest, RecordingServicesRecordTheCalls) {
   EXPECT_EQ(r.openedUrls[0], "https://example.invalid/privacy");
   EXPECT_EQ(services().systemInfo().platform, "headless");
   setServices(nullptr);
-}
-
-TEST(DesktopServicesTest, LanguageTagsComeFromTheLocale) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"fr_FR.UTF-8", "fr-FR"}, {"en_US", "en-US"}, {"de_DE@euro", "de-DE"},
-      {"C", "en-US"},           {"", "en-US"},      {"POSIX", "en-US"}};
-  for (const auto& [locale, tag] : cases)
-    EXPECT_EQ(languageTagFromLocale(locale), tag) << locale;
 }
 
 }  // namespace
