@@ -1,0 +1,15 @@
+// Runs an App in the browser: the frame on emscripten_set_main_loop, never blocking.
+#pragma once
+
+#include <memory>
+
+#include "engine/core/app.h"
+
+namespace engine {
+
+/// Installs the browser's preference store and services, and the asset root "/assets".
+void installWebFacilities();
+/// Hands the App to the browser's frame callback; returns at once (the App lives on).
+void runWebApp(std::unique_ptr<App> app);
+
+}  // namespace engine

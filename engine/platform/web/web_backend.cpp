@@ -1,0 +1,168 @@
+#include "engine/platform/web/web_backend.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/input.h"
+
+namespace engine {
+namespace {
+
+double seconds() {
+  return emscripten_get_now() / 1000.0;
+}
+
+Key keyFromCode(const char* code) {
+  static const struct {
+    const char* code;
+    Key key;
+  } table[] = {{"ArrowLeft", Key::LEFT}, {"ArrowRight", Key::RIGHT},
+               {"ArrowUp", Key::UP},     {"ArrowDown", Key::DOWN},
+               {"Space", Key::SPACE},    {"Enter", Key::ENTER},
+               {"Escape", Key::ESCAPE},  {"Backspace", Key::BACKSPACE},
+               {"F11", Key::F11},        {"KeyW", Key::W},
+               {"KeyA", Key::A},         {"KeyS", Key::S},
+               {"KeyD", Key::D}};
+  for (const auto& entry : table) {
+    if (std::strcmp(code, entry.code) == 0)
+      return entry.key;
+  }
+  return Key::OTHER;
+}
+
+EM_BOOL onTouchEvent(int type, const EmscriptenTouchEvent* e, void* user) {
+  auto* backend = static_cast<WebBackend*>(user);
+  const TouchPhase phase = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? TouchPhase::BEGAN
+                           : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? TouchPhase::MOVED
+                           : type == EMSCRIPTEN_EVENT_TOUCHEND  ? TouchPhase::ENDED
+                                                                : TouchPhase::CANCELED;
+  for (int i = 0; i < e->numTouches; ++i) {
+    const EmscriptenTouchPoint& t = e->touches[i];
+    if (!t.isChanged)
+      continue;
+    backend->onTouch({static_cast<int>(t.identifier), backend->toScreen(t.targetX, t.targetY),
+                      phase, seconds()});
+  }
+  return EM_TRUE;  // no emulated mouse events on top
+}
+
+EM_BOOL onMouseEvent(int type, const EmscriptenMouseEvent* e, void* user) {
+  auto* backend = static_cast<WebBackend*>(user);
+  MouseEvent m;
+  m.kind = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? MouseEvent::Kind::DOWN
+           : type == EMSCRIPTEN_EVENT_MOUSEUP ? MouseEvent::Kind::UP
+                                              : MouseEvent::Kind::MOVE;
+  m.button = e->button == 2   ? MouseButton::RIGHT
+             : e->button == 1 ? MouseButton::MIDDLE
+                              : MouseButton::LEFT;
+  m.position = backend->toScreen(e->targetX, e->targetY);
+  m.time = seconds();
+  backend->onMouse(m);
+  return EM_FALSE;
+}
+
+EM_BOOL onKeyEvent(int type, const EmscriptenKeyboardEvent* e, void* user) {
+  const Key key = keyFromCode(e->code);
+  static_cast<WebBackend*>(user)->onKey(
+      {key, type == EMSCRIPTEN_EVENT_KEYDOWN, static_cast<bool>(e->repeat), seconds()});
+  // Keep arrows and space from scrolling the page; let every other key reach the browser.
+  return key != Key::OTHER && key != Key::F11;
+}
+
+EM_BOOL onMotionEvent(int, const EmscriptenDeviceMotionEvent* e, void* user) {
+  static_cast<WebBackend*>(user)->onMotion(
+      {e->accelerationX, e->accelerationY, e->accelerationZ, e->accelerationIncludingGravityX,
+       e->accelerationIncludingGravityY, e->accelerationIncludingGravityZ});
+  return EM_FALSE;
+}
+
+EM_BOOL onVisibilityEvent(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
+  static_cast<WebBackend*>(user)->onVisibility(e->hidden);
+  return EM_FALSE;
+}
+
+}  // namespace
+
+WebBackend::WebBackend(const char* canvasSelector) : canvas_(canvasSelector) {
+  emscripten_set_touchstart_callback(canvas_, this, EM_TRUE, onTouchEvent);
+  emscripten_set_touchmove_callback(canvas_, this, EM_TRUE, onTouchEvent);
+  emscripten_set_touchend_callback(canvas_, this, EM_TRUE, onTouchEvent);
+  emscripten_set_touchcancel_callback(canvas_, this, EM_TRUE, onTouchEvent);
+  emscripten_set_mousedown_callback(canvas_, this, EM_TRUE, onMouseEvent);
+  emscripten_set_mouseup_callback(canvas_, this, EM_TRUE, onMouseEvent);
+  emscripten_set_mousemove_callback(canvas_, this, EM_TRUE, onMouseEvent);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKeyEvent);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKeyEvent);
+  emscripten_set_devicemotion_callback(this, EM_TRUE, onMotionEvent);
+  emscripten_set_visibilitychange_callback(this, EM_TRUE, onVisibilityEvent);
+  followWindowSize();
+}
+
+WebBackend::~WebBackend() {
+  emscripten_html5_remove_all_event_listeners();
+}
+
+double WebBackend::beginFrame() {
+  followWindowSize();
+  return seconds();
+}
+
+double WebBackend::now() const {
+  return seconds();
+}
+
+void WebBackend::followWindowSize() {
+  double cssWidth = 0;
+  double cssHeight = 0;
+  emscripten_get_element_css_size(canvas_, &cssWidth, &cssHeight);
+  pixelRatio_ = emscripten_get_device_pixel_ratio();
+  const int w = static_cast<int>(std::lround(cssWidth * pixelRatio_));
+  const int h = static_cast<int>(std::lround(cssHeight * pixelRatio_));
+  if (w != width_ || h != height_) {
+    width_ = w;
+    height_ = h;
+    emscripten_set_canvas_element_size(canvas_, w, h);
+  }
+}
+
+Vec2 WebBackend::toScreen(double cssX, double cssY) const {
+  return {static_cast<float>(cssX * pixelRatio_), static_cast<float>(height_ - cssY * pixelRatio_)};
+}
+
+void WebBackend::onMotion(const DeviceMotionReading& reading) {
+  const auto converted = motion_.convert(reading);
+  if (!converted)
+    return;
+  samples_.push_back({converted->withGravity, seconds()});
+  if (converted->gravity) {
+    gravity_ = *converted->gravity;
+    hasGyroscope_ = true;
+  }
+}
+
+void WebBackend::pollInput(Input& input) {
+  for (const Touch& t : touches_)
+    input.addTouch(t);
+  for (const MouseEvent& m : mouse_)
+    input.addMouse(m);
+  for (const KeyEvent& k : keys_)
+    input.addKey(k);
+  for (const AccelerationEvent& a : samples_)
+    input.queueAcceleration(a);
+  input.setGravity(gravity_, hasGyroscope_);
+  touches_.clear();
+  mouse_.clear();
+  keys_.clear();
+  samples_.clear();
+}
+
+std::optional<bool> WebBackend::takePauseChange() {
+  auto change = pauseChange_;
+  pauseChange_.reset();
+  return change;
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+// The browser backend: the frame on the browser's animation callback, touches, mouse, keys and
+// devicemotion through emscripten's html5 callbacks, focus from the page's visibility.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "engine/core/backend.h"
+#include "engine/core/input_events.h"
+#include "engine/platform/web/motion_converter.h"
+
+namespace engine {
+
+class WebBackend final : public Backend {
+ public:
+  /// Listens on the page's canvas (a CSS selector, "#canvas").
+  explicit WebBackend(const char* canvasSelector = "#canvas");
+  ~WebBackend() override;
+
+  std::string_view name() const override { return "web"; }
+  double beginFrame() override;
+  double now() const override;
+  void pollInput(Input& input) override;
+  std::optional<bool> takePauseChange() override;
+
+  /// Canvas size in device pixels, following the window and devicePixelRatio.
+  int canvasWidth() const { return width_; }
+  int canvasHeight() const { return height_; }
+  double devicePixelRatio() const { return pixelRatio_; }
+  const MotionConverter& motion() const { return motion_; }
+
+  // Called by the html5 callbacks.
+  void onTouch(const Touch& touch) { touches_.push_back(touch); }
+  void onMouse(const MouseEvent& mouse) { mouse_.push_back(mouse); }
+  void onKey(const KeyEvent& key) { keys_.push_back(key); }
+  void onMotion(const DeviceMotionReading& reading);
+  void onVisibility(bool hidden) { pauseChange_ = hidden; }
+  /// Converts CSS pixels relative to the canvas into engine screen pixels (y up).
+  Vec2 toScreen(double cssX, double cssY) const;
+
+ private:
+  void followWindowSize();
+
+  const char* canvas_;
+  std::vector<Touch> touches_;
+  std::vector<MouseEvent> mouse_;
+  std::vector<KeyEvent> keys_;
+  std::vector<AccelerationEvent> samples_;
+  MotionConverter motion_;
+  Vec3 gravity_{0, -1, 0};
+  bool hasGyroscope_ = false;
+  std::optional<bool> pauseChange_;
+  int width_ = 0;
+  int height_ = 0;
+  double pixelRatio_ = 1;
+};
+
+}  // namespace engine

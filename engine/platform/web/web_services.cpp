@@ -1,0 +1,78 @@
+#include "engine/platform/web/web_services.h"
+
+#include <emscripten/emscripten.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+namespace {
+
+EM_JS(void, fb_vibrate, (int milliseconds), {
+  if (navigator.vibrate)
+    navigator.vibrate(milliseconds);
+});
+
+EM_JS(void, fb_keep_screen_on, (int on), {
+  if (!navigator.wakeLock)
+    return;
+  if (on) {
+    navigator.wakeLock.request('screen')
+        .then(function(lock) { Module.fbWakeLock = lock; })
+        .catch(function(){});
+  } else if (Module.fbWakeLock) {
+    Module.fbWakeLock.release();
+    Module.fbWakeLock = null;
+  }
+});
+
+EM_JS(void, fb_open_url, (const char* url), {
+  var address = UTF8ToString(url);
+  // Only web addresses: a javascript: or data: URL would run in our page's origin.
+  if (/ ^https ?: [/][/] / i.test(address))
+    window.open(address, '_blank', 'noopener');
+});
+
+EM_JS(char*, fb_language, (), {
+  var s = (navigator.language || 'en-US');
+  var n = lengthBytesUTF8(s) + 1;
+  var ptr = _malloc(n);
+  stringToUTF8(s, ptr, n);
+  return ptr;
+});
+
+EM_JS(int, fb_processor_count, (), { return navigator.hardwareConcurrency || 1; });
+
+}  // namespace
+
+namespace engine {
+
+LocalDateTime WebServices::localNow() const {
+  const std::time_t now = std::time(nullptr);
+  const std::tm* local = std::localtime(&now);
+  if (!local)
+    return {};
+  return {local->tm_year + 1900, local->tm_mon + 1, local->tm_mday,
+          local->tm_hour,        local->tm_min,     local->tm_sec};
+}
+
+SystemInfo WebServices::systemInfo() const {
+  char* language = fb_language();
+  SystemInfo info{"web", language ? language : "en-US", fb_processor_count(), "browser"};
+  std::free(language);
+  return info;
+}
+
+void WebServices::vibrate() {
+  fb_vibrate(400);
+}
+
+void WebServices::setKeepScreenOn(bool on) {
+  fb_keep_screen_on(on ? 1 : 0);
+}
+
+void WebServices::openUrl(std::string_view url) {
+  fb_open_url(std::string(url).c_str());
+}
+
+}  // namespace engine
