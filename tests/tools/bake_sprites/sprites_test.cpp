@@ -1,0 +1,156 @@
+// Every picture of the manifest exists in the baked tree, decodes, and has the size that its
+// folder implies; atlases describe their texture truthfully.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "tests/tools/bake_sprites/asset_tree.h"
+
+namespace {
+
+using asset_tree::decodePng;
+using asset_tree::manifest;
+using asset_tree::root;
+using nlohmann::json;
+using Sizes = std::map<std::string, std::pair<int, int>>;
+
+std::pair<int, int> folderSize(const json& entry, int folder) {
+  const int w = entry.at("size")[0], h = entry.at("size")[1];
+  if (entry.value("fixed", false))
+    return {w, h};
+  return {asset_tree::scaled(w, folder), asset_tree::scaled(h, folder)};
+}
+
+std::pair<int, int> deviceSize(const json& size, const json& device) {
+  const int longSide = device.at("long"), shortSide = device.at("short");
+  if (size.at("kind") == "gradient") {
+    const double s = size.at("scale");
+    return {static_cast<int>(
+                std::lround(longSide * 100.0 / device.at("usableWidthPercent").get<int>() * s)),
+            static_cast<int>(
+                std::lround(shortSide * 100.0 / device.at("usableHeightPercent").get<int>() * s))};
+  }
+  const int side =
+      std::min(static_cast<int>(std::lround(longSide * size.at("longFraction").get<double>())),
+               size.at("max").get<int>());
+  return {side, side};
+}
+
+bool overlap(const json& a, const json& b) {
+  return a.at("x").get<int>() < b.at("x").get<int>() + b.at("w").get<int>() &&
+         b.at("x").get<int>() < a.at("x").get<int>() + a.at("w").get<int>() &&
+         a.at("y").get<int>() < b.at("y").get<int>() + b.at("h").get<int>() &&
+         b.at("y").get<int>() < a.at("y").get<int>() + a.at("h").get<int>();
+}
+
+void expectAtlas(const std::filesystem::path& base, const Sizes& expected) {
+  SCOPED_TRACE(base.string());
+  const json atlas = asset_tree::readJson(base.string() + ".atlas.json");
+  ASSERT_FALSE(atlas.is_discarded()) << "missing or malformed atlas description";
+  EXPECT_EQ(atlas.value("texture", ""), base.filename().string() + ".png");
+  const auto png = decodePng(base.string() + ".png");
+  ASSERT_TRUE(png) << "atlas texture does not decode";
+  EXPECT_EQ(atlas.value("width", 0), png->width);
+  EXPECT_EQ(atlas.value("height", 0), png->height);
+  const json& sprites = atlas.at("sprites");
+  std::set<std::string> names;
+  for (const auto& [name, rect] : sprites.items())
+    names.insert(name);
+  std::set<std::string> wanted;
+  for (const auto& [name, size] : expected)
+    wanted.insert(name);
+  EXPECT_EQ(names, wanted);
+  for (const auto& [name, size] : expected) {
+    if (!sprites.contains(name))
+      continue;
+    const json& r = sprites.at(name);
+    EXPECT_EQ(r.at("w").get<int>(), size.first) << name;
+    EXPECT_EQ(r.at("h").get<int>(), size.second) << name;
+    EXPECT_GE(r.at("x").get<int>(), 0) << name;
+    EXPECT_GE(r.at("y").get<int>(), 0) << name;
+    EXPECT_LE(r.at("x").get<int>() + r.at("w").get<int>(), png->width) << name;
+    EXPECT_LE(r.at("y").get<int>() + r.at("h").get<int>(), png->height) << name;
+    EXPECT_DOUBLE_EQ(r.at("pivotX").get<double>(), 0.5) << name;
+    EXPECT_DOUBLE_EQ(r.at("pivotY").get<double>(), 0.5) << name;
+  }
+  for (auto a = sprites.begin(); a != sprites.end(); ++a) {
+    for (auto b = std::next(a); b != sprites.end(); ++b) {
+      EXPECT_FALSE(overlap(*a, *b)) << a.key() << " overlaps " << b.key();
+    }
+  }
+}
+
+void expectPng(const std::filesystem::path& path, std::pair<int, int> size) {
+  const auto png = decodePng(path);
+  ASSERT_TRUE(png) << path << " is missing or does not decode";
+  EXPECT_EQ(png->width, size.first) << path;
+  EXPECT_EQ(png->height, size.second) << path;
+}
+
+TEST(assets_Sprites, EverySpriteDecodesAtItsFolderSizeInEveryResolutionFolder) {
+  for (const auto& folder : manifest().at("resolutionFolders")) {
+    const std::string name = folder;
+    for (const auto& [sprite, entry] : manifest().at("sprites").items()) {
+      expectPng(root() / "Sprites" / name / (sprite + ".png"), folderSize(entry, std::stoi(name)));
+    }
+  }
+}
+
+TEST(assets_Sprites, MakerLogosAndAppIconsDecodeAtTheirSizes) {
+  for (const auto& [name, entry] : manifest().at("rootSprites").items()) {
+    expectPng(root() / "Sprites" / (name + ".png"), folderSize(entry, 2160));
+  }
+  for (const auto& [path, entry] : manifest().at("appIcons").items()) {
+    expectPng(root() / (path + ".png"), folderSize(entry, 2160));
+  }
+}
+
+TEST(assets_Sprites, MakerLogoExistsForEveryDeviceClassSuffix) {
+  for (const auto& device : manifest().at("deviceClasses")) {
+    const std::string name = "Quillmere_Logo" + device.at("suffix").get<std::string>();
+    EXPECT_TRUE(manifest().at("rootSprites").contains(name)) << name;
+  }
+}
+
+TEST(assets_Atlases, ResolutionAtlasesHoldEveryEntryAtItsFolderSize) {
+  for (const auto& folder : manifest().at("resolutionFolders")) {
+    const std::string name = folder;
+    for (const auto& [atlas, entries] : manifest().at("atlases").items()) {
+      Sizes sizes;
+      for (const auto& [entry, spec] : entries.items())
+        sizes[entry] = folderSize(spec, std::stoi(name));
+      expectAtlas(root() / "Sprites" / name / atlas, sizes);
+    }
+  }
+}
+
+TEST(assets_Atlases, BackgroundAtlasesHoldTheirPicturesForEveryDeviceClass) {
+  for (const auto& device : manifest().at("deviceClasses")) {
+    const std::string folder = device.at("folder");
+    for (const auto& [atlas, entries] : manifest().at("deviceAtlases").items()) {
+      Sizes sizes;
+      for (const auto& [pattern, spec] : entries.items()) {
+        std::string name = pattern;
+        name.replace(name.find("{class}"), 7, folder);
+        sizes[name] = deviceSize(spec.at("size"), device);
+      }
+      expectAtlas(root() / "Sprites" / folder / atlas, sizes);
+    }
+  }
+}
+
+TEST(assets_Atlases, BackgroundLayersHaveThreeTilesAndBothGradients) {
+  const json& atlases = manifest().at("deviceAtlases");
+  for (const char* layer :
+       {"backgroundNoiseSprites", "backgroundStarsSprites", "backgroundDotsSprites"}) {
+    EXPECT_EQ(atlases.at(layer).size(), 3u) << layer;
+  }
+  for (const auto& [constant, base] : manifest().at("gradientNames").items()) {
+    EXPECT_TRUE(atlases.at("gradientSprites").contains(base.get<std::string>() + "-{class}"))
+        << constant;
+  }
+}
+
+}  // namespace
