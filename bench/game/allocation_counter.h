@@ -1,0 +1,11 @@
+// Counts heap allocations made through the global operator new while counting is on. Linking
+// allocation_counter.cpp replaces the global operator new/delete of the program.
+#pragma once
+
+namespace game::bench {
+
+void startCountingAllocations();
+/// Stops counting and answers the number of allocations since the start.
+long stopCountingAllocations();
+
+}  // namespace game::bench

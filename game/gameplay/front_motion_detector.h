@@ -1,0 +1,25 @@
+// FrontMotionDetector. Forward flick: a positive pulse on z (z >= t), with a 5 % margin on
+// the inverted test.
+#pragma once
+
+#include "game/gameplay/motion_delegates.h"
+#include "game/gameplay/motion_detector.h"
+
+namespace game {
+
+class FrontMotionDetector : public MotionDetector {
+ public:
+  /// The delegate is not owned and may be null (the detector then reports to nobody).
+  explicit FrontMotionDetector(FrontMotionDelegate* delegate = nullptr)
+      : MotionDetector("FrontMotionDetector"), frontMotionDelegate(delegate) {}
+
+  void resetDetector(int detectorOptions, float customThresholdRatio) override;
+  void accelerometerUpdate(float xAccel, float yAccel, float zAccel) override;
+  MovementAnalysisResult getAnalysisResult() override;
+
+  FrontMotionDelegate* frontMotionDelegate = nullptr;
+  float lastZValue = 0;  ///< g, the previous sample on the axis
+  bool peakDetected = false;
+};
+
+}  // namespace game

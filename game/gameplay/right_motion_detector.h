@@ -1,0 +1,25 @@
+// RightMotionDetector. Right flick: a negative pulse on x (x <= -t); a near-side
+// sample is always required.
+#pragma once
+
+#include "game/gameplay/motion_delegates.h"
+#include "game/gameplay/motion_detector.h"
+
+namespace game {
+
+class RightMotionDetector : public MotionDetector {
+ public:
+  /// The delegate is not owned and may be null (the detector then reports to nobody).
+  explicit RightMotionDetector(RightMotionDelegate* delegate = nullptr)
+      : MotionDetector("RightMotionDetector"), rightMotionDelegate(delegate) {}
+
+  void resetDetector(int detectorOptions, float customThresholdRatio) override;
+  void accelerometerUpdate(float xAccel, float yAccel, float zAccel) override;
+  MovementAnalysisResult getAnalysisResult() override;
+
+  RightMotionDelegate* rightMotionDelegate = nullptr;
+  float lastXValue = 0;  ///< g, the previous sample on the axis
+  bool peakDetected = false;
+};
+
+}  // namespace game
