@@ -1,0 +1,139 @@
+// The rules a chart must keep so that the scheduler, which consumes it strictly front-first
+// eight beats ahead, shows every entry on time.
+#include "tools/chart_check/chart_check.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "engine/core/log.h"
+#include "game/songs/song_data_mapper.h"
+
+namespace chart_check {
+
+namespace {
+
+constexpr int LOOK_AHEAD_BEATS = 8;
+constexpr int COUNTDOWN_BEATS = 4;
+// The level completes a little after the finish line reaches the player; the music must
+// still be playing then.
+constexpr double FINISH_MARGIN_SECONDS = 1.0;
+
+std::string at(const game::MotionControl& m) {
+  return "beat " + std::to_string(m.beat) + (m.half ? "+" + std::to_string(m.part) + "/2" : "");
+}
+
+}  // namespace
+
+std::string Report::summary() const {
+  std::string text;
+  for (const auto& [type, count] : movesByType) {
+    char item[64];
+    std::snprintf(item, sizeof item, "%s%s %.1f/min", text.empty() ? "" : ", ", type.c_str(),
+                  chartMinutes > 0 ? count / chartMinutes : 0.0);
+    text += item;
+  }
+  return text;
+}
+
+Report checkSong(const game::SongData& song, const std::vector<std::string>& allowedMoves,
+                 bool onePerBeat, double audioSeconds) {
+  Report r;
+  auto fail = [&r](const std::string& message) { r.errors.push_back(message); };
+  const engine::LogCapture quiet;  // the chart builder's log lines are not ours to print
+  const auto chart = game::SongDataMapper::getScrollingSectionForSongAndPlayerLevel(
+      song, game::PlayerLevel::PLAYER_LEVEL_1);
+  const int n = chart.numberOfEntries();
+  if (n < 2) {
+    fail("the chart needs at least one move and the finish");
+    return r;
+  }
+  const game::MotionControl first = *chart.getFirstEntry();
+  if (first.beat < LOOK_AHEAD_BEATS) {
+    fail("first entry at " + at(first) + " comes before the look-ahead can show it (beat 8)");
+  }
+  if (song.gameStartBeatNumber < COUNTDOWN_BEATS || song.gameStartBeatNumber > first.beat) {
+    fail("gameStartBeatNumber " + std::to_string(song.gameStartBeatNumber) +
+         " leaves no room for the countdown before the first entry");
+  }
+  for (int i = 0; i < n; ++i) {
+    const game::MotionControl m = *chart.getEntryAt(i);
+    const bool last = i == n - 1;
+    if (last != (m.type == game::MotionControl::TYPE_FINISH)) {
+      fail(last ? "the last entry is not \"finish\"" : "\"finish\" before the end at " + at(m));
+    }
+    if (!last) {
+      if (std::find(allowedMoves.begin(), allowedMoves.end(), m.type) == allowedMoves.end()) {
+        fail("move \"" + m.type + "\" at " + at(m) + " is not taught in this tier");
+      }
+      ++r.movesByType[m.type];
+    }
+    if (i == 0)
+      continue;
+    const game::MotionControl prev = *chart.getEntryAt(i - 1);
+    if (m.beat < prev.beat)
+      fail("beats go back at " + at(m));
+    if (m.beat != prev.beat)
+      continue;
+    if (onePerBeat)
+      fail("two moves on one beat at " + at(m) + " (one a beat in this tier)");
+    if (i >= 2 && chart.getEntryAt(i - 2)->beat == m.beat)
+      fail("three entries on " + at(m));
+    if (!m.half || m.part < 1 || (prev.half && prev.part >= 1)) {
+      fail("the second entry of " + at(m) + " must come half a beat after the first");
+    }
+  }
+  const game::MotionControl finish = *chart.getLastEntry();
+  if (song.lastSectionBeatNumber < first.beat || song.lastSectionBeatNumber > finish.beat) {
+    fail("lastSectionBeatNumber " + std::to_string(song.lastSectionBeatNumber) +
+         " is outside the chart");
+  }
+  const double bpm = song.customBeatTrackBPM > 0 ? song.customBeatTrackBPM : 100.0;
+  const double finishSeconds = song.customBeatTrackStartTime + finish.beat * 60.0 / bpm;
+  if (finishSeconds > audioSeconds - FINISH_MARGIN_SECONDS) {
+    fail("the finish (" + std::to_string(finishSeconds) + " s) is not before the music ends (" +
+         std::to_string(audioSeconds) + " s)");
+  }
+  if (song.usesCustomBeatTrack &&
+      song.customBeatTrackStartTime + (song.customBeatTrackNumberOfBeats - 1) * 60.0 / bpm >
+          audioSeconds) {
+    fail("the fixed-tempo beat track runs past the end of the audio");
+  }
+  r.chartMinutes =
+      (finishSeconds - (song.customBeatTrackStartTime + first.beat * 60.0 / bpm)) / 60.0;
+  return r;
+}
+
+double oggSeconds(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+  // The first page carries the identification header: 27 bytes of page header, the segment
+  // table, then "\x01vorbis", version, channels and the sample rate.
+  if (bytes.size() < 64 || std::string(bytes.begin(), bytes.begin() + 4) != "OggS") {
+    throw std::runtime_error(path + ": not an OGG file");
+  }
+  const std::size_t body = 27 + bytes[26];
+  if (bytes.size() < body + 16 || bytes[body] != 1) {
+    throw std::runtime_error(path + ": no Vorbis identification header");
+  }
+  uint32_t rate = 0;
+  for (int b = 3; b >= 0; --b)
+    rate = rate << 8 | bytes[body + 12 + b];
+  for (std::size_t p = bytes.size() - 27; p > 0; --p) {
+    if (bytes[p] == 'O' && bytes[p + 1] == 'g' && bytes[p + 2] == 'g' && bytes[p + 3] == 'S') {
+      uint64_t granule = 0;
+      for (int b = 7; b >= 0; --b)
+        granule = granule << 8 | bytes[p + 6 + b];
+      if (rate == 0)
+        break;
+      return static_cast<double>(granule) / rate;
+    }
+  }
+  throw std::runtime_error(path + ": no final page with a position");
+}
+
+}  // namespace chart_check
