@@ -1,0 +1,158 @@
+#include "engine/audio/mixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+int Mixer::sampleRate() const {
+  std::lock_guard lock(mutex_);
+  return sampleRate_;
+}
+
+void Mixer::setSampleRate(int sampleRate) {
+  std::lock_guard lock(mutex_);
+  sampleRate_ = sampleRate;
+}
+
+int Mixer::addVoice() {
+  std::lock_guard lock(mutex_);
+  Voice voice;
+  voice.id = nextId_;
+  voices_.push_back(std::move(voice));
+  return nextId_++;
+}
+
+void Mixer::removeVoice(int id) {
+  std::lock_guard lock(mutex_);
+  std::erase_if(voices_, [id](const Voice& v) { return v.id == id; });
+}
+
+Mixer::Voice* Mixer::find(int id) {
+  for (Voice& v : voices_) {
+    if (v.id == id)
+      return &v;
+  }
+  return nullptr;
+}
+
+const Mixer::Voice* Mixer::find(int id) const {
+  return const_cast<Mixer*>(this)->find(id);
+}
+
+void Mixer::setClip(int id, ClipPtr clip) {
+  std::lock_guard lock(mutex_);
+  if (Voice* v = find(id)) {
+    v->clip = std::move(clip);
+    v->position = 0;
+    v->playing = false;
+  }
+}
+
+void Mixer::play(int id) {
+  std::lock_guard lock(mutex_);
+  Voice* v = find(id);
+  if (!v || !v->clip)
+    return;
+  if (v->position >= static_cast<double>(v->clip->frameCount()))
+    v->position = 0;
+  v->playing = true;
+}
+
+void Mixer::stop(int id) {
+  std::lock_guard lock(mutex_);
+  if (Voice* v = find(id)) {
+    v->playing = false;
+    v->position = 0;
+  }
+}
+
+void Mixer::pause(int id) {
+  std::lock_guard lock(mutex_);
+  if (Voice* v = find(id))
+    v->playing = false;
+}
+
+void Mixer::setVolume(int id, float volume) {
+  std::lock_guard lock(mutex_);
+  if (Voice* v = find(id))
+    v->volume = std::clamp(volume, 0.0f, 1.0f);
+}
+
+void Mixer::setLoop(int id, bool loop) {
+  std::lock_guard lock(mutex_);
+  if (Voice* v = find(id))
+    v->loop = loop;
+}
+
+void Mixer::setTime(int id, double seconds) {
+  std::lock_guard lock(mutex_);
+  Voice* v = find(id);
+  if (!v || !v->clip)
+    return;
+  const double frame = std::round(seconds * v->clip->sampleRate());
+  v->position = std::clamp(frame, 0.0, static_cast<double>(v->clip->frameCount()));
+}
+
+bool Mixer::isPlaying(int id) const {
+  std::lock_guard lock(mutex_);
+  const Voice* v = find(id);
+  return v && v->playing;
+}
+
+double Mixer::time(int id) const {
+  std::lock_guard lock(mutex_);
+  const Voice* v = find(id);
+  return v && v->clip ? v->position / v->clip->sampleRate() : 0.0;
+}
+
+std::int64_t Mixer::framesRendered() const {
+  std::lock_guard lock(mutex_);
+  return framesRendered_;
+}
+
+void Mixer::render(float* out, int frames) {
+  std::lock_guard lock(mutex_);
+  std::fill(out, out + 2 * frames, 0.0f);
+  for (Voice& v : voices_) {
+    if (v.playing && v.clip && v.clip->frameCount() > 0)
+      mixVoice(v, out, frames);
+  }
+  framesRendered_ += frames;
+}
+
+// Linear interpolation between clip frames; at equal rates the step is exactly 1, so positions
+// stay whole and a clip ends on its last frame.
+void Mixer::mixVoice(Voice& v, float* out, int frames) {
+  const AudioClip& clip = *v.clip;
+  const double step = static_cast<double>(clip.sampleRate()) / sampleRate_;
+  const auto count = clip.frameCount();
+  const float* s = clip.samples().data();
+  const int ch = clip.channels();
+  // A resampled step sums with rounding error; a hair short of the end is the end.
+  const double end = static_cast<double>(count) - 1e-6;
+  for (int i = 0; i < frames; ++i) {
+    if (v.position >= end) {
+      if (!v.loop) {
+        v.position = static_cast<double>(count);
+        v.playing = false;
+        return;
+      }
+      v.position = std::max(0.0, v.position - static_cast<double>(count));
+    }
+    const auto i0 = static_cast<std::int64_t>(v.position);
+    const float frac = static_cast<float>(v.position - static_cast<double>(i0));
+    const std::int64_t i1 = i0 + 1 < count ? i0 + 1 : (v.loop ? 0 : i0);
+    const float l = s[i0 * ch] + (s[i1 * ch] - s[i0 * ch]) * frac;
+    const float r = ch == 1 ? l : s[i0 * ch + 1] + (s[i1 * ch + 1] - s[i0 * ch + 1]) * frac;
+    out[2 * i] += l * v.volume;
+    out[2 * i + 1] += r * v.volume;
+    v.position += step;
+  }
+  if (!v.loop && v.position >= end) {
+    v.position = static_cast<double>(count);
+    v.playing = false;
+  }
+}
+
+}  // namespace engine

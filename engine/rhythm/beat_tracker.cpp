@@ -1,0 +1,129 @@
+#include "engine/rhythm/beat_tracker.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/rhythm/tempo_estimator.h"
+
+namespace engine::rhythm {
+namespace {
+
+// How strongly an interval away from the tempo is penalised, per (log of its ratio)².
+constexpr double TIGHTNESS = 100;
+constexpr double TEMPO_WINDOW_SECONDS = 8;
+// The onset curve keeps what rises above its mean over this half-width …
+constexpr double MEAN_HALF_WIDTH_SECONDS = 0.25;
+// … and is scaled by its RMS over this one, so quiet intros count as much as loud choruses.
+constexpr double NORM_HALF_WIDTH_SECONDS = 2.0;
+
+}  // namespace
+
+std::vector<float> BeatTracker::prepare(std::span<const float> flux, std::int64_t from,
+                                        std::int64_t to) const {
+  const auto n = static_cast<std::int64_t>(flux.size());
+  const auto meanHalf = static_cast<std::int64_t>(MEAN_HALF_WIDTH_SECONDS * frameRate_);
+  const auto normHalf = static_cast<std::int64_t>(NORM_HALF_WIDTH_SECONDS * frameRate_);
+  const std::int64_t lo = std::max<std::int64_t>(0, from - normHalf - meanHalf);
+  const std::int64_t hi = std::min(n, to + normHalf + meanHalf);
+  std::vector<double> prefix(hi - lo + 1, 0.0);
+  for (std::int64_t t = lo; t < hi; ++t)
+    prefix[t - lo + 1] = prefix[t - lo] + flux[t];
+  auto mean = [&](std::int64_t a, std::int64_t b) {
+    a = std::max(a, lo);
+    b = std::min(b, hi);
+    return b > a ? (prefix[b - lo] - prefix[a - lo]) / static_cast<double>(b - a) : 0.0;
+  };
+  std::vector<double> rectified(hi - lo);
+  std::vector<double> squares(hi - lo + 1, 0.0);
+  for (std::int64_t t = lo; t < hi; ++t) {
+    rectified[t - lo] = std::max(0.0, flux[t] - mean(t - meanHalf, t + meanHalf + 1));
+    squares[t - lo + 1] = squares[t - lo] + rectified[t - lo] * rectified[t - lo];
+  }
+  std::vector<float> o(to - from);
+  for (std::int64_t t = from; t < to; ++t) {
+    const std::int64_t a = std::max(lo, t - normHalf), b = std::min(hi, t + normHalf + 1);
+    const double rms = std::sqrt((squares[b - lo] - squares[a - lo]) / static_cast<double>(b - a));
+    o[t - from] = rms > 1e-6 ? static_cast<float>(rectified[t - lo] / rms) : 0.0f;
+  }
+  return o;
+}
+
+// Best chain of beats over o (frame `from` onwards); anchored on the last committed beat when
+// there is one, else free to start anywhere in the first period.
+std::vector<std::int64_t> BeatTracker::placeBeats(const std::vector<float>& o, std::int64_t from,
+                                                  double period) const {
+  const int n = static_cast<int>(o.size());
+  std::vector<double> score(n, -1e30);
+  std::vector<int> previous(n, -1);
+  const int shortest = std::max(1, static_cast<int>(std::floor(0.6 * period)));
+  const int longest = static_cast<int>(std::ceil(1.5 * period));
+  const bool anchored = lastBeat_.has_value();
+  if (anchored)
+    score[0] = 0;
+  for (int t = anchored ? 1 : 0; t < n; ++t) {
+    double best = (!anchored && t < period) ? 0.0 : -1e30;
+    for (int tau = std::max(0, t - longest); tau <= t - shortest; ++tau) {
+      if (score[tau] <= -1e29)
+        continue;
+      const double ratio = std::log((t - tau) / period);
+      const double candidate = score[tau] - TIGHTNESS * ratio * ratio;
+      if (candidate > best) {
+        best = candidate;
+        previous[t] = tau;
+      }
+    }
+    if (best > -1e29)
+      score[t] = best + o[t];
+  }
+  int end = -1;
+  for (int t = std::max(0, n - static_cast<int>(period)); t < n; ++t) {
+    if (score[t] > -1e29 && (end < 0 || score[t] > score[end]))
+      end = t;
+  }
+  std::vector<std::int64_t> beats;
+  for (int t = end; t >= 0; t = previous[t]) {
+    if (anchored && t == 0)
+      break;
+    beats.push_back(from + t);
+  }
+  std::reverse(beats.begin(), beats.end());
+  return beats;
+}
+
+void BeatTracker::commit(std::span<const float> flux, std::int64_t commitFrame, bool final,
+                         std::vector<TrackedBeat>& out) {
+  const auto n = static_cast<std::int64_t>(flux.size());
+  const auto window = static_cast<std::int64_t>(TEMPO_WINDOW_SECONDS * frameRate_);
+  const std::int64_t end =
+      final ? n
+            : std::min(n, commitFrame + static_cast<std::int64_t>(LOOKAHEAD_SECONDS * frameRate_));
+  const std::int64_t tempoFrom = std::max<std::int64_t>(0, end - window);
+  if (end - tempoFrom > 2 * frameRate_) {
+    const double period = estimatePeriod(prepare(flux, tempoFrom, end), frameRate_, period_);
+    if (period > 0)
+      period_ = period;
+  }
+  const std::int64_t from = lastBeat_.value_or(committedUntil_);
+  const std::int64_t limit = final ? n : commitFrame;
+  committedUntil_ = std::max(committedUntil_, limit);
+  if (period_ <= 0 || end - from < 2)
+    return;
+  const std::vector<float> o = prepare(flux, from, end);
+  for (std::int64_t b : placeBeats(o, from, period_)) {
+    if (b >= limit)
+      break;
+    // Refine between frames on the onset peak under the beat.
+    const std::int64_t i = b - from;
+    double shift = 0;
+    if (i > 0 && i + 1 < static_cast<std::int64_t>(o.size()) && o[i] >= o[i - 1] &&
+        o[i] >= o[i + 1]) {
+      const double denom = o[i - 1] - 2.0 * o[i] + o[i + 1];
+      if (denom < 0)
+        shift = std::clamp(0.5 * (o[i - 1] - o[i + 1]) / denom, -0.5, 0.5);
+    }
+    out.push_back({static_cast<double>(b) + shift, 60 * frameRate_ / period_});
+    lastBeat_ = b;
+  }
+}
+
+}  // namespace engine::rhythm

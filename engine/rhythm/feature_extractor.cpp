@@ -1,0 +1,103 @@
+#include "engine/rhythm/feature_extractor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace engine::rhythm {
+namespace {
+
+// Log compression of band magnitudes: a level change mostly shifts log values, so quiet
+// passages give onsets nearly as clear as loud ones, while soft hits stay below hard ones.
+constexpr float LOG_GAIN = 100.0f;
+constexpr double LOWEST_BAND_HZ = 40;
+constexpr double HIGHEST_BAND_HZ = 16000;
+
+}  // namespace
+
+FeatureExtractor::FeatureExtractor(const AudioClip& clip)
+    : clip_(clip),
+      fftSize_(clip.sampleRate() > 32000 ? 2048 : 1024),
+      hop_(fftSize_ / 4),
+      frameCount_(clip.frameCount() / hop_ + 1),
+      fft_(fftSize_) {
+  window_.resize(fftSize_);
+  double sumSquares = 0;
+  for (int i = 0; i < fftSize_; ++i) {
+    window_[i] = static_cast<float>(0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / fftSize_));
+    sumSquares += window_[i] * window_[i];
+  }
+  bandScale_ = static_cast<float>(2.0 / (fftSize_ * sumSquares));
+  frame_.resize(fftSize_);
+  layoutBands();
+}
+
+// Each band takes the share of every bin's width that falls inside it, so bands narrower than a
+// bin (the lowest ones) still see the energy there.
+void FeatureExtractor::layoutBands() {
+  const double binHz = static_cast<double>(clip_.sampleRate()) / fftSize_;
+  const double top = std::min(HIGHEST_BAND_HZ, 0.45 * clip_.sampleRate());
+  const int bins = fftSize_ / 2;
+  bandBins_.assign(FREQUENCY_BANDS, {});
+  for (int b = 0; b < FREQUENCY_BANDS; ++b) {
+    const double lo = LOWEST_BAND_HZ * std::pow(top / LOWEST_BAND_HZ, b / double(FREQUENCY_BANDS));
+    const double hi =
+        LOWEST_BAND_HZ * std::pow(top / LOWEST_BAND_HZ, (b + 1) / double(FREQUENCY_BANDS));
+    for (int k = std::max(1, int(lo / binHz) - 1); k <= std::min(bins, int(hi / binHz) + 1); ++k) {
+      const double overlap = std::min(hi, (k + 0.5) * binHz) - std::max(lo, (k - 0.5) * binHz);
+      if (overlap > 0)
+        bandBins_[b].push_back({k, static_cast<float>(overlap / binHz)});
+    }
+  }
+}
+
+void FeatureExtractor::computeUntil(std::int64_t frame) {
+  frame = std::min(frame, frameCount_);
+  for (std::int64_t t = computed(); t < frame; ++t)
+    computeFrame(t);
+}
+
+void FeatureExtractor::computeFrame(std::int64_t t) {
+  const std::int64_t start = t * hop_ - fftSize_ / 2;
+  const std::int64_t total = clip_.frameCount();
+  for (int i = 0; i < fftSize_; ++i) {
+    const std::int64_t n = start + i;
+    frame_[i] = n >= 0 && n < total ? clip_.monoAt(n) * window_[i] : 0.0f;
+  }
+  fft_.power(frame_.data(), power_);
+
+  bands_.resize(bands_.size() + FREQUENCY_BANDS);
+  float* bands = &bands_[bands_.size() - FREQUENCY_BANDS];
+  for (int b = 0; b < FREQUENCY_BANDS; ++b) {
+    float sum = 0;
+    for (const BandBin& bb : bandBins_[b])
+      sum += bb.weight * power_[bb.bin];
+    bands[b] = 10.0f * std::sqrt(bandScale_ * sum);
+  }
+
+  // Flux over log-spaced bands gives each octave the same say, so a broadband hi-hat does not
+  // outweigh the kick and snare that carry the beat.
+  log_.resize(FREQUENCY_BANDS);
+  float flux = 0;
+  for (int b = 0; b < FREQUENCY_BANDS; ++b) {
+    log_[b] = std::log1p(LOG_GAIN * bands[b]);
+    if (!previousLog_.empty())
+      flux += std::max(0.0f, log_[b] - previousLog_[b]);
+  }
+  std::swap(log_, previousLog_);
+  flux_.push_back(flux);
+}
+
+float FeatureExtractor::volume(std::int64_t first, std::int64_t last) const {
+  last = std::min(last, clip_.frameCount());
+  if (last <= first)
+    return 0;
+  double sum = 0;
+  for (std::int64_t n = first; n < last; ++n) {
+    const float s = clip_.monoAt(n);
+    sum += s * s;
+  }
+  return static_cast<float>(10.0 * std::sqrt(sum / static_cast<double>(last - first)));
+}
+
+}  // namespace engine::rhythm

@@ -1,0 +1,63 @@
+// FeatureExtractor: the short-time spectrum of a clip's mono mix, frame by frame on demand:
+// the spectral flux of log magnitudes (the onset curve the beat tracker reads) and the
+// FREQUENCY_BANDS log-spaced band magnitudes. Frame t is centred on sample t × hop().
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/rhythm/fft.h"
+#include "engine/rhythm/rhythm_data.h"
+
+namespace engine::rhythm {
+
+class FeatureExtractor {
+ public:
+  explicit FeatureExtractor(const AudioClip& clip);
+
+  int hop() const { return hop_; }
+  /// Spectrum frames per second.
+  double frameRate() const { return static_cast<double>(clip_.sampleRate()) / hop_; }
+  /// Frames covering the whole clip.
+  std::int64_t frameCount() const { return frameCount_; }
+  std::int64_t computed() const { return static_cast<std::int64_t>(flux_.size()); }
+  /// Computes frames up to (not including) `frame`, capped at frameCount().
+  void computeUntil(std::int64_t frame);
+
+  /// One value per computed frame.
+  const std::vector<float>& flux() const { return flux_; }
+  /// The band magnitudes of computed frame `t`: 10 × the RMS amplitude of the signal in each
+  /// band, so a full-scale sine reads about 7 in its band.
+  const float* bands(std::int64_t t) const {
+    return &bands_[static_cast<std::size_t>(t) * FREQUENCY_BANDS];
+  }
+
+  /// 10 × the RMS of the mono mix over frames [first, last) of the clip.
+  float volume(std::int64_t first, std::int64_t last) const;
+
+ private:
+  struct BandBin {
+    int bin;
+    float weight;
+  };
+  void computeFrame(std::int64_t t);
+  void layoutBands();
+
+  const AudioClip& clip_;
+  int fftSize_;
+  int hop_;
+  std::int64_t frameCount_;
+  RealFft fft_;
+  std::vector<float> window_;
+  float bandScale_ = 0;
+  std::vector<std::vector<BandBin>> bandBins_;
+  std::vector<float> frame_;
+  std::vector<float> power_;
+  std::vector<float> previousLog_;
+  std::vector<float> log_;
+  std::vector<float> flux_;
+  std::vector<float> bands_;
+};
+
+}  // namespace engine::rhythm
