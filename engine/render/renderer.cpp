@@ -1,0 +1,218 @@
+#include "engine/render/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/app.h"
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/context.h"
+#include "engine/render/drawable.h"
+#include "engine/render/font.h"
+#include "engine/render/post_effects.h"
+#include "engine/render/screen.h"
+#include "engine/render/sprite_renderer.h"
+
+namespace engine {
+
+Renderer* Renderer::current_ = nullptr;
+
+namespace {
+ScreenSize headlessScreen;
+
+template <class T>
+void collectLive(SceneManager& scenes, std::vector<T*>& out) {
+  scenes.persistentScene().collectComponents(out, false);
+  scenes.activeScene().collectComponents(out, false);
+  out.erase(std::remove_if(out.begin(), out.end(), [](T* c) { return !c->enabled(); }), out.end());
+}
+}  // namespace
+
+ScreenSize screenSize() {
+  if (const Renderer* r = Renderer::current())
+    return {r->width(), r->height()};
+  return headlessScreen;
+}
+
+void setHeadlessScreenSize(ScreenSize size) {
+  headlessScreen = size;
+}
+
+std::unique_ptr<Renderer> Renderer::create(gl::ProcLoader loader, int width, int height) {
+  if (current_) {
+    logError("Renderer: one renderer at a time; the second was not created");
+    return nullptr;
+  }
+  std::unique_ptr<Renderer> renderer(new Renderer());
+  renderer->width_ = width;
+  renderer->height_ = height;
+  if (!renderer->init(loader))
+    return nullptr;
+  return renderer;
+}
+
+bool Renderer::init(gl::ProcLoader loader) {
+  if (!gl::load(loader))
+    return false;
+  context_ = render_detail::beginContext();
+  current_ = this;
+  readGraphicsInfo();
+  gl::glGenVertexArrays(1, &vao_);
+  gl::glGenBuffers(1, &vbo_);
+  gl::glGenBuffers(1, &ibo_);
+  gl::glBindVertexArray(vao_);
+  gl::glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  gl::glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+  gl::glEnableVertexAttribArray(0);
+  gl::glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+  gl::glEnableVertexAttribArray(1);
+  gl::glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8));
+  gl::glEnableVertexAttribArray(2);
+  gl::glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(16));
+  gl::glBindVertexArray(0);
+  post_ = std::make_unique<PostEffects>(*this);
+  return true;
+}
+
+Renderer::~Renderer() {
+  if (app_ && App::current() == app_)
+    app_->removeStageCallback(stageId_);
+  if (current_ != this)
+    return;
+  post_.reset();
+  gl::glDeleteBuffers(1, &vbo_);
+  gl::glDeleteBuffers(1, &ibo_);
+  gl::glDeleteVertexArrays(1, &vao_);
+  Texture::clearCache();
+  Font::clearCache();
+  render_detail::endContext();
+  current_ = nullptr;
+}
+
+void Renderer::readGraphicsInfo() {
+  auto text = [](GLenum name) {
+    const auto* s = reinterpret_cast<const char*>(gl::glGetString(name));
+    return std::string(s ? s : "");
+  };
+  info_.apiName = text(GL_VERSION);
+  info_.device = text(GL_RENDERER);
+  gl::glGetIntegerv(GL_MAX_TEXTURE_SIZE, &info_.maxTextureSize);
+  const int m = info_.maxTextureSize;
+  info_.graphicsMemoryMB = m >= 16384 ? 2048 : m >= 8192 ? 1024 : m >= 4096 ? 512 : 256;
+  info_.memoryEstimated = true;
+  GLint stencil = 0;
+  gl::glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl::glGetIntegerv(GL_STENCIL_BITS, &stencil);
+  log("Renderer: " + info_.apiName + " on " + info_.device + ", largest texture " +
+      std::to_string(m) + (stencil ? "" : ", no stencil: sprite masks are off"));
+}
+
+void Renderer::attach(App& app) {
+  app_ = &app;
+  stageId_ = app.addStageCallback(Stage::RENDER, [this] { renderFrame(app_->scenes()); });
+}
+
+void Renderer::setDrawableSize(int width, int height) {
+  width_ = width;
+  height_ = height;
+}
+
+int Renderer::addOverlay(std::function<void(Renderer&)> draw) {
+  overlays_.push_back({nextOverlayId_, std::move(draw)});
+  return nextOverlayId_++;
+}
+
+void Renderer::removeOverlay(int id) {
+  overlays_.erase(std::remove_if(overlays_.begin(), overlays_.end(),
+                                 [id](const Overlay& o) { return o.id == id; }),
+                  overlays_.end());
+}
+
+void Renderer::renderFrame(SceneManager& scenes) {
+  stats_ = {};
+  std::vector<Drawable*> drawables;
+  collectLive(scenes, drawables);
+  std::vector<Camera*> cameras;
+  collectLive(scenes, cameras);
+  masks_.clear();
+  collectLive(scenes, masks_);
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+  gl::glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl::glViewport(0, 0, width_, height_);
+  if (cameras.empty()) {
+    gl::glClearColor(0, 0, 0, 1);
+    gl::glClear(GL_COLOR_BUFFER_BIT);
+  }
+  for (Camera* camera : cameras)
+    renderCamera(*camera, drawables);
+  setViewport({0, 0, static_cast<float>(width_), static_cast<float>(height_)});
+  for (std::size_t i = 0; i < overlays_.size(); ++i)
+    overlays_[i].draw(*this);
+  if (captureRequested_) {
+    capture_ = readPixels();
+    captureRequested_ = false;
+  }
+  lastStats_ = stats_;
+}
+
+void Renderer::setViewport(Rect pixels) {
+  viewport_ = pixels;
+  gl::glViewport(static_cast<GLint>(std::lround(pixels.x)),
+                 static_cast<GLint>(std::lround(pixels.y)),
+                 static_cast<GLsizei>(std::lround(pixels.width)),
+                 static_cast<GLsizei>(std::lround(pixels.height)));
+}
+
+void Renderer::renderCamera(Camera& camera, const std::vector<Drawable*>& drawables) {
+  ++stats_.cameras;
+  const Rect px = camera.pixelRect();
+  const bool offscreen = camera.bloom().enabled || camera.effectsMaterial();
+  if (offscreen) {
+    post_->beginCamera(static_cast<int>(std::lround(px.width)),
+                       static_cast<int>(std::lround(px.height)));
+    setViewport({0, 0, px.width, px.height});
+  } else {
+    setViewport(px);
+  }
+  gl::glEnable(GL_SCISSOR_TEST);
+  gl::glScissor(static_cast<GLint>(viewport_.x), static_cast<GLint>(viewport_.y),
+                static_cast<GLsizei>(viewport_.width), static_cast<GLsizei>(viewport_.height));
+  gl::glStencilMask(0xff);
+  gl::glClearStencil(0);
+  GLbitfield clear = GL_STENCIL_BUFFER_BIT;
+  if (camera.clearFlags() == CameraClear::SOLID_COLOR || offscreen) {
+    const Color c = camera.clearFlags() == CameraClear::SOLID_COLOR ? camera.backgroundColor()
+                                                                    : Color{0, 0, 0, 0};
+    gl::glClearColor(c.r, c.g, c.b, c.a);
+    clear |= GL_COLOR_BUFFER_BIT;
+  }
+  gl::glClear(clear);
+  gl::glDisable(GL_SCISSOR_TEST);
+  drawMasks(camera);
+  scratch_.clear();
+  for (Drawable* d : drawables) {
+    if (camera.cullingMask() & (1u << (d->renderLayer() & 31)))
+      d->collect(scratch_, camera);
+  }
+  draw(scratch_, camera.viewProjection());
+  if (offscreen)
+    post_->finishCamera(camera, px);
+}
+
+void Renderer::drawMasks(Camera& camera) {
+  // Each mask sets its own stencil bit where its sprite is opaque enough; renderers then test
+  // those bits (MaskInteraction).
+  for (SpriteMask* mask : masks_) {
+    if (!(camera.cullingMask() & (1u << (mask->renderLayer() & 31))) || !mask->sprite())
+      continue;
+    scratch_.clear();
+    mask->collect(scratch_, camera);
+    maskWriteBit_ = mask->stencilBit();
+    draw(scratch_, camera.viewProjection(), true);
+    maskWriteBit_ = 0;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+// A small scene that shows what the renderer does: glowing sprites, a bloom-lit ring, text with
+// icon glyphs and a looping particle burst. The desktop shows it until the game's own scenes
+// exist; the screenshot test and the benchmark build on it.
+#pragma once
+
+namespace engine {
+
+class SceneManager;
+
+/// Registers the scene "RenderSample" (camera sized to the screen, 100 pixels per unit).
+void registerRenderSample(SceneManager& scenes);
+
+}  // namespace engine
