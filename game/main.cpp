@@ -4,10 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/app.h"
+#include "engine/input/motion_synth.h"
 #include "engine/platform/headless/headless_backend.h"
 #include "engine/platform/posix/desktop_services.h"
 #include "engine/platform/sdl/sdl_backend.h"
+#include "engine/platform/sdl_audio/sdl_audio_output.h"
 #include "engine/render/image.h"
 #include "engine/render/sample_scene.h"
 #include "engine/storage/sqlite_preference_store.h"
@@ -45,6 +48,10 @@ int runDesktop(const char* screenshotPath) {
   engine::SdlBackend& desktop = *backend;
   engine::App app(std::move(backend));
   desktop.attach(app);
+  if (auto output = engine::SdlAudioOutput::open())
+    engine::setAudioOutput(std::move(output));
+  // Arrow keys and space play the five movements through the real detectors.
+  engine::MotionSynth::install(app);
   engine::registerRenderSample(app.scenes());
   app.scenes().loadScene("RenderSample");
   if (screenshotPath)

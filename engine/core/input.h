@@ -18,9 +18,15 @@ class Input {
   /// The gyroscope's gravity vector, g; (0, -1, 0) upright.
   Vec3 gravity() const { return gravity_; }
   bool gyroscopeAvailable() const { return gyroscope_; }
+  /// The game asks for the gyroscope (where there is one) before it reads gravity().
+  bool gyroscopeEnabled() const { return gyroscopeEnabled_; }
+  void setGyroscopeEnabled(bool enabled) { gyroscopeEnabled_ = enabled; }
 
   /// Touches, keys and mouse events of this frame.
   const std::vector<Touch>& touches() const { return touches_; }
+  int touchCount() const { return static_cast<int>(touches_.size()); }
+  /// The touch at `index` of this frame; index must be below touchCount().
+  const Touch& touch(int index) const { return touches_.at(static_cast<std::size_t>(index)); }
   const std::vector<KeyEvent>& keyEvents() const { return keys_; }
   const std::vector<MouseEvent>& mouseEvents() const { return mouse_; }
   bool keyHeld(Key key) const;
@@ -52,6 +58,7 @@ class Input {
   Vec3 gravity_{0, -1, 0};
   Vec2 mousePosition_;
   bool gyroscope_ = false;
+  bool gyroscopeEnabled_ = false;
   bool mouseHeld_ = false;
 };
 

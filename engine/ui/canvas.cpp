@@ -1,0 +1,43 @@
+#include "engine/ui/canvas.h"
+
+#include <cmath>
+
+#include "engine/core/scene_object.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine::ui {
+
+void Canvas::awake() {
+  RectTransform::of(object());
+  UiSystem::current();  // the first canvas brings the UI into the frame
+}
+
+RectTransform& Canvas::rectTransform() const {
+  return RectTransform::of(object());
+}
+
+float Canvas::scaleFactorFor(Vec2 screen) const {
+  const float logWidth = std::log2(screen.x / REFERENCE_RESOLUTION.x);
+  const float logHeight = std::log2(screen.y / REFERENCE_RESOLUTION.y);
+  return std::exp2(lerp(logWidth, logHeight, match_));
+}
+
+void Canvas::fitScreen(Vec2 screen) {
+  if (screen.x <= 0 || screen.y <= 0)
+    return;
+  scale_ = scaleFactorFor(screen);
+  RectTransform& rt = rectTransform();
+  rt.setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  rt.setPivot({0.5f, 0.5f});
+  rt.setSizeDelta(screen / scale_);
+  SceneObject& o = object();
+  // A nested canvas lives in its parent's units; only a root canvas maps onto the screen.
+  if (o.parent())
+    return;
+  o.setLocalPosition({screen.x / 2, screen.y / 2, 0});
+  o.setLocalScale({scale_, scale_, 1});
+  o.setLocalEulerAngles({0, 0, 0});
+}
+
+}  // namespace engine::ui
