@@ -7,9 +7,20 @@
 namespace engine::rhythm {
 namespace {
 
-// Log compression of band magnitudes: a level change mostly shifts log values, so quiet
-// passages give onsets nearly as clear as loud ones, while soft hits stay below hard ones.
-constexpr float LOG_GAIN = 100.0f;
+// Log compression of band magnitudes measured against the music's recent level (its running
+// peak of mean band magnitude): the curve's knee follows the level, so a quiet passage gives
+// the same onsets as a loud one, while soft hits stay below hard ones. One level for all bands
+// keeps their balance: whitening each band apart would lift off-beat hi-hats to the kick's
+// strength and double the tempo.
+constexpr float LOG_GAIN = 25.0f;
+constexpr float LEVEL_FLOOR = 1e-4f;  // silence stays silence
+constexpr double LEVEL_HALF_LIFE_SECONDS = 3;
+// The clip's mono mix at `frame`, read in place (the hot loops read every sample).
+inline float mono(const float* samples, int channels, std::int64_t frame) {
+  const float* s = samples + frame * channels;
+  return channels == 1 ? s[0] : 0.5f * (s[0] + s[1]);
+}
+
 constexpr double LOWEST_BAND_HZ = 40;
 constexpr double HIGHEST_BAND_HZ = 16000;
 
@@ -21,6 +32,8 @@ FeatureExtractor::FeatureExtractor(const AudioClip& clip)
       hop_(fftSize_ / 4),
       frameCount_(clip.frameCount() / hop_ + 1),
       fft_(fftSize_) {
+  levelDecay_ =
+      static_cast<float>(std::exp2(-hop_ / (LEVEL_HALF_LIFE_SECONDS * clip.sampleRate())));
   window_.resize(fftSize_);
   double sumSquares = 0;
   for (int i = 0; i < fftSize_; ++i) {
@@ -60,10 +73,13 @@ void FeatureExtractor::computeUntil(std::int64_t frame) {
 void FeatureExtractor::computeFrame(std::int64_t t) {
   const std::int64_t start = t * hop_ - fftSize_ / 2;
   const std::int64_t total = clip_.frameCount();
-  for (int i = 0; i < fftSize_; ++i) {
-    const std::int64_t n = start + i;
-    frame_[i] = n >= 0 && n < total ? clip_.monoAt(n) * window_[i] : 0.0f;
-  }
+  const std::int64_t first = std::clamp<std::int64_t>(-start, 0, fftSize_);
+  const std::int64_t last = std::clamp<std::int64_t>(total - start, first, fftSize_);
+  std::fill(frame_.begin(), frame_.end(), 0.0f);
+  const float* samples = clip_.samples().data();
+  const int channels = clip_.channels();
+  for (std::int64_t i = first; i < last; ++i)
+    frame_[i] = mono(samples, channels, start + i) * window_[i];
   fft_.power(frame_.data(), power_);
 
   bands_.resize(bands_.size() + FREQUENCY_BANDS);
@@ -77,10 +93,16 @@ void FeatureExtractor::computeFrame(std::int64_t t) {
 
   // Flux over log-spaced bands gives each octave the same say, so a broadband hi-hat does not
   // outweigh the kick and snare that carry the beat.
+  float mean = 0;
+  for (int b = 0; b < FREQUENCY_BANDS; ++b)
+    mean += bands[b];
+  mean /= FREQUENCY_BANDS;
+  level_ = std::max({mean, level_ * levelDecay_, LEVEL_FLOOR});
+  const float gain = LOG_GAIN / level_;
   log_.resize(FREQUENCY_BANDS);
   float flux = 0;
   for (int b = 0; b < FREQUENCY_BANDS; ++b) {
-    log_[b] = std::log1p(LOG_GAIN * bands[b]);
+    log_[b] = std::log1p(gain * bands[b]);
     if (!previousLog_.empty())
       flux += std::max(0.0f, log_[b] - previousLog_[b]);
   }
@@ -92,9 +114,11 @@ float FeatureExtractor::volume(std::int64_t first, std::int64_t last) const {
   last = std::min(last, clip_.frameCount());
   if (last <= first)
     return 0;
+  const float* samples = clip_.samples().data();
+  const int channels = clip_.channels();
   double sum = 0;
   for (std::int64_t n = first; n < last; ++n) {
-    const float s = clip_.monoAt(n);
+    const float s = mono(samples, channels, n);
     sum += s * s;
   }
   return static_cast<float>(10.0 * std::sqrt(sum / static_cast<double>(last - first)));

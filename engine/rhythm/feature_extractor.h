@@ -51,6 +51,8 @@ class FeatureExtractor {
   RealFft fft_;
   std::vector<float> window_;
   float bandScale_ = 0;
+  float level_ = 0;
+  float levelDecay_ = 1;
   std::vector<std::vector<BandBin>> bandBins_;
   std::vector<float> frame_;
   std::vector<float> power_;

@@ -1,7 +1,8 @@
-// A real-input FFT of a fixed power-of-two size, with its tables computed once.
+// A real-input FFT of a fixed power-of-two size, with its tables computed once. Real and
+// imaginary parts live in separate arrays and each stage reads its twiddles in order, so the
+// butterflies vectorise.
 #pragma once
 
-#include <complex>
 #include <vector>
 
 namespace engine::rhythm {
@@ -15,13 +16,16 @@ class RealFft {
   void power(const float* input, std::vector<float>& out);
 
  private:
-  void complexFft(std::vector<std::complex<float>>& a) const;
+  void complexFft();
 
   int n_;
-  std::vector<std::complex<float>> twiddles_;  // for the size/2 complex transform
-  std::vector<std::complex<float>> post_;      // splits it into the real transform
+  // The size/2 complex transform: per stage of length len, the twiddles e^(-2πik/len),
+  // k < len/2, one stage after another.
+  std::vector<float> twiddleRe_, twiddleIm_;
+  // Splits the complex transform into the real one: e^(-2πik/size).
+  std::vector<float> postRe_, postIm_;
   std::vector<int> reversed_;
-  std::vector<std::complex<float>> work_;
+  std::vector<float> re_, im_;
 };
 
 }  // namespace engine::rhythm

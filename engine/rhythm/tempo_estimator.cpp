@@ -7,8 +7,12 @@
 namespace engine::rhythm {
 namespace {
 
-// A level is the beat when its half-beat positions are this much weaker than its beats.
-constexpr float HALF_BEAT_RATIO = 0.45f;
+// Evenness a level needs to be the beat; on drum loops true levels measure 0.7–0.95 and
+// levels twice too fast about 0.2.
+constexpr float EVEN_RATIO = 0.45f;
+// … and to stay the beat once followed (within HOLD_LOG_RATIO of the previous period).
+constexpr float HELD_EVEN_RATIO = 0.35f;
+constexpr double HOLD_LOG_RATIO = 0.1;
 
 std::vector<float> autocorrelation(std::span<const float> o, int maxLag) {
   std::vector<float> r(maxLag + 1, 0.0f);
@@ -49,47 +53,69 @@ float peakNear(std::span<const float> o, double at) {
   return best;
 }
 
-// Mean onset strength on the best-aligned grid of `period`, and halfway between its points.
-void gridStrength(std::span<const float> o, double period, float& beats, float& halves) {
-  beats = 0;
-  halves = 0;
-  const int phases = static_cast<int>(period);
-  for (int phase = 0; phase < phases; ++phase) {
-    double onBeat = 0, offBeat = 0;
-    int count = 0;
-    for (double t = phase; t < static_cast<double>(o.size()); t += period, ++count) {
-      onBeat += peakNear(o, t);
-      offBeat += peakNear(o, t + period / 2);
+// A candidate beat period and how its grid of beats looks on the onset curve.
+struct Level {
+  double period = 0;   ///< frames
+  float evenness = 0;  ///< 0 → 1: the weakest sub-grid's mean over the strongest's
+};
+
+// The onsets under the best-aligned grid of `period`.
+std::vector<float> bestGrid(std::span<const float> o, double period) {
+  std::vector<float> grid, best;
+  double bestMean = -1;
+  for (int phase = 0; phase < static_cast<int>(period); ++phase) {
+    grid.clear();
+    double sum = 0;
+    for (double t = phase; t < static_cast<double>(o.size()); t += period) {
+      grid.push_back(peakNear(o, t));
+      sum += grid.back();
     }
-    if (count > 0 && onBeat / count > beats) {
-      beats = static_cast<float>(onBeat / count);
-      halves = static_cast<float>(offBeat / count);
+    if (!grid.empty() && sum / grid.size() > bestMean) {
+      bestMean = sum / grid.size();
+      best.swap(grid);
     }
   }
+  return best;
 }
 
+// Splits the grid into every other point and every third point: a true beat level has onsets
+// of similar strength on all of them, while a level twice (or three times) too fast has its
+// extra points on the weaker off-beats.
+Level measure(std::span<const float> o, double period) {
+  const std::vector<float> grid = bestGrid(o, period);
+  Level level{period, 1};
+  for (int split : {2, 3}) {
+    if (static_cast<int>(grid.size()) < 2 * split)
+      continue;
+    double sums[3] = {0, 0, 0};
+    int counts[3] = {0, 0, 0};
+    for (std::size_t k = 0; k < grid.size(); ++k) {
+      sums[k % split] += grid[k];
+      ++counts[k % split];
+    }
+    double lo = 1e30, hi = 0;
+    for (int j = 0; j < split; ++j) {
+      lo = std::min(lo, sums[j] / counts[j]);
+      hi = std::max(hi, sums[j] / counts[j]);
+    }
+    level.evenness = std::min(level.evenness, hi > 0 ? static_cast<float>(lo / hi) : 0.0f);
+  }
+  return level;
+}
+
+// The fastest level in range whose grid is even: the pulse a listener taps. The level the
+// tracker already follows needs less to stay, so a passing weak bar does not flip it.
 double chooseLevel(std::span<const float> o, double period, double minPeriod, double maxPeriod,
                    double previousPeriod) {
-  std::vector<double> candidates;
-  for (double factor : {4.0, 2.0, 1.0, 0.5, 0.25}) {
+  for (double factor : {0.25, 1 / 3.0, 0.5, 2 / 3.0, 1.0, 1.5, 2.0, 3.0, 4.0}) {
     const double c = period * factor;
-    if (c >= minPeriod && c <= maxPeriod)
-      candidates.push_back(c);
-  }
-  if (candidates.empty())
-    return period;
-  if (previousPeriod > 0) {
-    auto distance = [&](double c) { return std::abs(std::log(c / previousPeriod)); };
-    return *std::min_element(candidates.begin(), candidates.end(),
-                             [&](double a, double b) { return distance(a) < distance(b); });
-  }
-  for (double c : candidates) {  // slowest first
-    float beats = 0, halves = 0;
-    gridStrength(o, c, beats, halves);
-    if (beats > 0 && halves < HALF_BEAT_RATIO * beats)
+    if (c < minPeriod || c > maxPeriod)
+      continue;
+    const bool held = previousPeriod > 0 && std::abs(std::log(c / previousPeriod)) < HOLD_LOG_RATIO;
+    if (measure(o, c).evenness >= (held ? HELD_EVEN_RATIO : EVEN_RATIO))
       return c;
   }
-  return candidates.back();
+  return period;
 }
 
 }  // namespace

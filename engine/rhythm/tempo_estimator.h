@@ -1,6 +1,7 @@
 // Tempo from an onset curve: the strongest periodicity by autocorrelation, refined on its
-// multiples, then the metrical level whose beats are strong and whose half-beats are clearly
-// weaker (the pulse a listener taps), kept near the previous estimate once there is one.
+// multiples, then among its multiples and fractions (×2, ×3, ÷2, ÷3, …) the fastest level whose
+// beats all carry onsets of similar strength (the pulse a listener taps). The level followed so
+// far is held unless the evidence against it is clear.
 #pragma once
 
 #include <span>
@@ -12,7 +13,7 @@ constexpr double MIN_BPM = 48;
 constexpr double MAX_BPM = 200;
 
 /// The beat period in frames of `onsets` (frames per second `frameRate`), or 0 when the curve
-/// has no periodicity. `previousPeriod` (frames, 0 for none) keeps the metrical level steady.
+/// has no periodicity. `previousPeriod` (frames, 0 for none) is the level held so far.
 double estimatePeriod(std::span<const float> onsets, double frameRate, double previousPeriod);
 
 }  // namespace engine::rhythm

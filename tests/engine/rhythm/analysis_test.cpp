@@ -2,6 +2,7 @@
 // synthetic signals, 64 bands on a sweep, and sliced and threaded runs giving the same data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -64,6 +65,44 @@ TEST(AnalysisTest, FindsTheBeatsOfADrumTrackWithinThirtyMilliseconds) {
   for (std::size_t i = 0; i < result.beats.size(); ++i)
     EXPECT_EQ(result.beats[i].index, static_cast<int>(i));
 }
+
+// Tracks where the tempo level or a quiet passage once went wrong: the tracker must report the
+// track's own tempo and find nearly every beat, without extra ones.
+struct TrackCase {
+  const char* name;
+  DrumTrackDef def;
+  double minShareFound;  // of the track's beats, found within 30 ms
+};
+
+class AnalysisTrackTest : public testing::TestWithParam<TrackCase> {};
+
+TEST_P(AnalysisTrackTest, ReportsTheTempoAndFindsTheBeats) {
+  const TrackCase& c = GetParam();
+  const auto track = makeDrumTrack(c.def);
+  const AnalysisResult result = analyzeClip(track.clip);
+  EXPECT_NEAR(result.tempo(), c.def.changeBpm > 0 ? c.def.changeBpm : c.def.bpm, 1.5);
+  int found = 0;
+  for (double expected : track.beats) {
+    found += std::any_of(result.beats.begin(), result.beats.end(),
+                         [&](const Beat& b) { return std::abs(b.timestamp - expected) <= 0.03; });
+  }
+  EXPECT_GE(found, c.minShareFound * track.beats.size()) << found << " of " << track.beats.size();
+  EXPECT_LE(result.beats.size(), track.beats.size() + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tracks, AnalysisTrackTest,
+    testing::Values(
+        // Kick and snare alternate on every beat: not the half tempo, nor a third of it.
+        TrackCase{"Fast180", {.bpm = 180, .seconds = 20}, 0.95},
+        // Off-beat hi-hats at twice the tempo are not beats.
+        TrackCase{"Slow60", {.bpm = 60, .seconds = 30}, 0.95},
+        // 8 s at -20 dB with the kick on every other beat: the intro's kicks are found and the
+        // full tempo takes over as the kit comes in.
+        TrackCase{"QuietIntro110", {.bpm = 110, .seconds = 30, .quietIntro = 8}, 0.9},
+        TrackCase{
+            "Change120To140", {.bpm = 120, .seconds = 30, .changeAt = 12, .changeBpm = 140}, 0.95}),
+    [](const testing::TestParamInfo<TrackCase>& info) { return std::string(info.param.name); });
 
 TEST(AnalysisTest, BeatTrackingSwitchedOffLeavesNoBeatTrack) {
   HeadlessApp h = makeHeadlessApp();
