@@ -11,13 +11,14 @@
 namespace {
 
 // Each call answers failure instead of throwing: storage may be disabled (private modes) or full.
+// clang-format off
 EM_JS(char*, fb_local_storage_load, (const char* prefix), {
   try {
     var p = UTF8ToString(prefix);
     var out = {};
     for (var i = 0; i < localStorage.length; i++) {
       var k = localStorage.key(i);
-      if (k != = null && k.indexOf(p) == = 0)
+      if (k != null && k.indexOf(p) == 0)
         out[k] = localStorage.getItem(k);
     }
     var s = JSON.stringify(out);
@@ -29,7 +30,9 @@ EM_JS(char*, fb_local_storage_load, (const char* prefix), {
     return 0;
   }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, fb_local_storage_set, (const char* key, const char* value), {
   try {
     localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
@@ -38,7 +41,9 @@ EM_JS(int, fb_local_storage_set, (const char* key, const char* value), {
     return 0;
   }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, fb_local_storage_remove, (const char* key), {
   try {
     localStorage.removeItem(UTF8ToString(key));
@@ -47,6 +52,7 @@ EM_JS(int, fb_local_storage_remove, (const char* key), {
     return 0;
   }
 });
+// clang-format on
 
 class LocalStorageBackend final : public engine::KeyValueBackend {
  public:

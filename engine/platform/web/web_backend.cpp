@@ -2,6 +2,7 @@
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
+#include <emscripten/html5_webgl.h>
 
 #include <cmath>
 #include <cstring>
@@ -99,6 +100,25 @@ WebBackend::WebBackend(const char* canvasSelector) : canvas_(canvasSelector) {
   emscripten_set_devicemotion_callback(this, EM_TRUE, onMotionEvent);
   emscripten_set_visibilitychange_callback(this, EM_TRUE, onVisibilityEvent);
   followWindowSize();
+
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  attributes.majorVersion = 2;  // WebGL2: the renderer's `#version 300 es` shaders
+  attributes.minorVersion = 0;
+  attributes.alpha = EM_FALSE;
+  attributes.antialias = EM_TRUE;
+  attributes.preserveDrawingBuffer = EM_FALSE;
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
+      emscripten_webgl_create_context(canvas_, &attributes);
+  if (context > 0 && emscripten_webgl_make_context_current(context) == EMSCRIPTEN_RESULT_SUCCESS) {
+    renderer_ = Renderer::create(
+        reinterpret_cast<gl::ProcLoader>(&emscripten_webgl_get_proc_address), width_, height_);
+  }
+}
+
+void WebBackend::attach(App& app) {
+  if (renderer_)
+    renderer_->attach(app);
 }
 
 WebBackend::~WebBackend() {
@@ -125,6 +145,8 @@ void WebBackend::followWindowSize() {
     width_ = w;
     height_ = h;
     emscripten_set_canvas_element_size(canvas_, w, h);
+    if (renderer_)
+      renderer_->setDrawableSize(w, h);
   }
 }
 

@@ -2,18 +2,22 @@
 // devicemotion through emscripten's html5 callbacks, focus from the page's visibility.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "engine/core/backend.h"
 #include "engine/core/input_events.h"
 #include "engine/platform/web/motion_converter.h"
+#include "engine/render/renderer.h"
 
 namespace engine {
 
+class App;
+
 class WebBackend final : public Backend {
  public:
-  /// Listens on the page's canvas (a CSS selector, "#canvas").
+  /// Listens on the page's canvas (a CSS selector, "#canvas") and draws on it with WebGL2.
   explicit WebBackend(const char* canvasSelector = "#canvas");
   ~WebBackend() override;
 
@@ -28,6 +32,10 @@ class WebBackend final : public Backend {
   int canvasHeight() const { return height_; }
   double devicePixelRatio() const { return pixelRatio_; }
   const MotionConverter& motion() const { return motion_; }
+  /// False when the browser could not give a WebGL2 context (the page says so to the player).
+  bool hasGraphics() const { return renderer_ != nullptr; }
+  /// Lets the renderer draw at the App's render stage (nothing without graphics).
+  void attach(App& app);
 
   // Called by the html5 callbacks.
   void onTouch(const Touch& touch) { touches_.push_back(touch); }
@@ -53,6 +61,7 @@ class WebBackend final : public Backend {
   int width_ = 0;
   int height_ = 0;
   double pixelRatio_ = 1;
+  std::unique_ptr<Renderer> renderer_;
 };
 
 }  // namespace engine

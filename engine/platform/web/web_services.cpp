@@ -8,11 +8,14 @@
 
 namespace {
 
+// clang-format off
 EM_JS(void, fb_vibrate, (int milliseconds), {
   if (navigator.vibrate)
     navigator.vibrate(milliseconds);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, fb_keep_screen_on, (int on), {
   if (!navigator.wakeLock)
     return;
@@ -25,14 +28,20 @@ EM_JS(void, fb_keep_screen_on, (int on), {
     Module.fbWakeLock = null;
   }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, fb_open_url, (const char* url), {
   var address = UTF8ToString(url);
+  var scheme = address.slice(0, 8).toLowerCase();
   // Only web addresses: a javascript: or data: URL would run in our page's origin.
-  if (/ ^https ?: [/][/] / i.test(address))
-    window.open(address, '_blank', 'noopener');
+  if (scheme == "https://" || scheme.slice(0, 7) == "http://") {
+    window.open(address, "_blank", "noopener");
+  }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(char*, fb_language, (), {
   var s = (navigator.language || 'en-US');
   var n = lengthBytesUTF8(s) + 1;
@@ -40,8 +49,11 @@ EM_JS(char*, fb_language, (), {
   stringToUTF8(s, ptr, n);
   return ptr;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, fb_processor_count, (), { return navigator.hardwareConcurrency || 1; });
+// clang-format on
 
 }  // namespace
 

@@ -1,0 +1,142 @@
+// The web build in real Chromium: it loads and draws, the phone's motion reaches the engine,
+// preferences survive a reload, the page plays offline once loaded, and a browser without
+// WebGL2 is told so. Serves build-web/site (or $FLICKBEAT_SITE) on 127.0.0.1.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdtempSync, rmSync, existsSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve, dirname } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { startServer } from '../../scripts/serve-web.mjs';
+import { decodePng } from './png.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const site = resolve(process.env.FLICKBEAT_SITE || join(here, '../../build-web/site'));
+const executablePath = process.env.CHROMIUM || '/usr/bin/chromium';
+const G = 9.80665;
+let server, browser, base, profile;
+
+before(async () => {
+  assert.ok(existsSync(join(site, 'index.html')), `no site at ${site}: run scripts/build-web`);
+  server = await startServer(site, 0);
+  base = `http://127.0.0.1:${server.address().port}/`;
+  profile = mkdtempSync(join(tmpdir(), 'flickbeat-chromium-'));
+  browser = await chromium.launch({
+    executablePath,
+    args: ['--disable-gpu', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+      '--disable-background-networking', '--disable-component-update', '--no-first-run'],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+  if (profile) rmSync(profile, { recursive: true, force: true });
+});
+
+async function openGame(context, path = '') {
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  await page.goto(base + path);
+  await page.waitForFunction(() => window.flickbeatPage && window.flickbeatPage.status === 'running',
+    null, { timeout: 60000 });
+  await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._flickbeat_debug_state())).frames > 10,
+    null, { timeout: 30000 });
+  return { page, errors };
+}
+
+function state(page) {
+  return page.evaluate(() => JSON.parse(UTF8ToString(Module._flickbeat_debug_state())));
+}
+
+test('the page loads, runs frames and draws the scene', async () => {
+  const context = await browser.newContext({ viewport: { width: 360, height: 640 } });
+  const { page, errors } = await openGame(context);
+  const s = await state(page);
+  assert.equal(s.graphics, true);
+  assert.ok(s.width > 0 && s.height > 0);
+  await page.click('#start');
+  const shot = decodePng(await page.screenshot());
+  // The sample scene clears to dark navy and draws a bright title: neither black nor flat.
+  const [r, g, b] = shot.pixel(5, 5);
+  assert.ok(b > r && b > 10, `corner pixel ${[r, g, b]} is not the scene's background`);
+  let brightest = 0;
+  for (let y = 0; y < shot.height; y += 4) {
+    for (let x = 0; x < shot.width; x += 4) brightest = Math.max(brightest, ...shot.pixel(x, y));
+  }
+  assert.ok(brightest > 200, `nothing bright was drawn (max ${brightest})`);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a devicemotion forward flick reaches the engine as +z in g', async () => {
+  const context = await browser.newContext();
+  const { page } = await openGame(context);
+  const send = (a, withGravity) => page.evaluate(([a, w]) => {
+    window.dispatchEvent(new DeviceMotionEvent('devicemotion', {
+      acceleration: { x: a[0], y: a[1], z: a[2] },
+      accelerationIncludingGravity: { x: w[0], y: w[1], z: w[2] },
+      interval: 16,
+    }));
+  }, [a, withGravity]);
+  for (let i = 0; i < 5; i++) await send([0, 0, 0], [0, G, 0]);  // upright and still
+  // Pushed away from the player: W3C acceleration.z is negative.
+  await send([0, 0, -0.8 * G], [0, G, -0.8 * G]);
+  await page.waitForFunction(() =>
+    JSON.parse(UTF8ToString(Module._flickbeat_debug_state())).acceleration[2] > 0.5);
+  const s = await state(page);
+  assert.equal(s.motionSign, 1);
+  assert.ok(Math.abs(s.acceleration[2] - 0.8) < 1e-3, `z = ${s.acceleration[2]}`);
+  assert.ok(Math.abs(s.acceleration[1] + 1) < 1e-3);
+  assert.deepEqual(s.gravity.map((v) => Math.round(v * 1000) / 1000), [0, -1, 0]);
+  assert.equal(s.gyroscope, true);
+  await context.close();
+});
+
+test('a preference survives a reload', async () => {
+  const context = await browser.newContext();
+  const { page } = await openGame(context);
+  await page.evaluate(() => Module.ccall('flickbeat_debug_set_preference', null,
+    ['string', 'string'], ['settings_check', 'kept across reloads']));
+  await page.reload();
+  await page.waitForFunction(() => window.flickbeatPage?.status === 'running', null,
+    { timeout: 60000 });
+  const value = await page.evaluate(() => Module.ccall('flickbeat_debug_get_preference',
+    'string', ['string'], ['settings_check']));
+  assert.equal(value, 'kept across reloads');
+  await context.close();
+});
+
+test('after one load the page plays offline', async () => {
+  const context = await browser.newContext();
+  const { page } = await openGame(context);
+  await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller) {
+      await new Promise((done) => navigator.serviceWorker.addEventListener('controllerchange', done));
+    }
+  });
+  await context.setOffline(true);
+  await page.reload();
+  await page.waitForFunction(() =>
+    window.flickbeatPage?.status === 'running' &&
+    JSON.parse(UTF8ToString(Module._flickbeat_debug_state())).frames > 5, null, { timeout: 60000 });
+  await context.close();
+});
+
+test('without WebGL2 the page says so', async () => {
+  const context = await browser.newContext();
+  await context.addInitScript(() => {
+    const original = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === 'webgl2' ? null : original.call(this, kind, ...rest);
+    };
+  });
+  const page = await context.newPage();
+  await page.goto(base);
+  await page.waitForFunction(() => window.flickbeatPage?.status === 'no-webgl2');
+  assert.match(await page.textContent('#start-hint'), /WebGL2/);
+  await context.close();
+});
