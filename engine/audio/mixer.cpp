@@ -4,6 +4,12 @@
 #include <cmath>
 
 namespace engine {
+namespace {
+
+// Enough blocks to cover any lead an output keeps queued.
+constexpr std::size_t MAX_SEGMENTS = 64;
+
+}  // namespace
 
 int Mixer::sampleRate() const {
   std::lock_guard lock(mutex_);
@@ -46,6 +52,7 @@ void Mixer::setClip(int id, ClipPtr clip) {
     v->clip = std::move(clip);
     v->position = 0;
     v->playing = false;
+    v->segments.clear();
   }
 }
 
@@ -54,8 +61,10 @@ void Mixer::play(int id) {
   Voice* v = find(id);
   if (!v || !v->clip)
     return;
-  if (v->position >= static_cast<double>(v->clip->frameCount()))
+  if (v->position >= static_cast<double>(v->clip->frameCount())) {
     v->position = 0;
+    v->segments.clear();
+  }
   v->playing = true;
 }
 
@@ -64,6 +73,7 @@ void Mixer::stop(int id) {
   if (Voice* v = find(id)) {
     v->playing = false;
     v->position = 0;
+    v->segments.clear();
   }
 }
 
@@ -92,6 +102,7 @@ void Mixer::setTime(int id, double seconds) {
     return;
   const double frame = std::round(seconds * v->clip->sampleRate());
   v->position = std::clamp(frame, 0.0, static_cast<double>(v->clip->frameCount()));
+  v->segments.clear();
 }
 
 bool Mixer::isPlaying(int id) const {
@@ -103,7 +114,34 @@ bool Mixer::isPlaying(int id) const {
 double Mixer::time(int id) const {
   std::lock_guard lock(mutex_);
   const Voice* v = find(id);
-  return v && v->clip ? v->position / v->clip->sampleRate() : 0.0;
+  if (!v || !v->clip)
+    return 0.0;
+  return heardPosition(*v) / v->clip->sampleRate();
+}
+
+// The segment that holds the heard frame gives the position there; before the first one the
+// voice has not been heard since its last jump, after the last one it has not moved since.
+double Mixer::heardPosition(const Voice& v) const {
+  if (outputDelay_ <= 0 || v.segments.empty())
+    return v.position;
+  const std::int64_t heard = framesRendered_ - outputDelay_;
+  const Segment* at = nullptr;
+  for (const Segment& s : v.segments) {
+    if (s.firstFrame <= heard)
+      at = &s;
+  }
+  if (!at)
+    return v.segments.front().position;
+  const double step = static_cast<double>(v.clip->sampleRate()) / sampleRate_;
+  const auto into = std::min<std::int64_t>(heard - at->firstFrame, at->frames);
+  const double position = at->position + static_cast<double>(into) * step;
+  const auto count = static_cast<double>(v.clip->frameCount());
+  return v.loop ? std::fmod(position, count) : std::min(position, count);
+}
+
+void Mixer::setOutputDelay(std::int64_t frames) {
+  std::lock_guard lock(mutex_);
+  outputDelay_ = std::max<std::int64_t>(frames, 0);
 }
 
 std::int64_t Mixer::framesRendered() const {
@@ -115,8 +153,12 @@ void Mixer::render(float* out, int frames) {
   std::lock_guard lock(mutex_);
   std::fill(out, out + 2 * frames, 0.0f);
   for (Voice& v : voices_) {
-    if (v.playing && v.clip && v.clip->frameCount() > 0)
-      mixVoice(v, out, frames);
+    if (!v.playing || !v.clip || v.clip->frameCount() == 0)
+      continue;
+    if (v.segments.size() == MAX_SEGMENTS)
+      v.segments.erase(v.segments.begin());
+    v.segments.push_back({framesRendered_, v.position, frames});
+    mixVoice(v, out, frames);
   }
   framesRendered_ += frames;
 }

@@ -3,6 +3,7 @@
 #define STB_VORBIS_NO_STDIO 1
 #include <stb_vorbis.h>
 
+#include <algorithm>
 #include <climits>
 
 #include "engine/audio/decoders.h"
@@ -36,47 +37,77 @@ bool pagesComplete(std::string_view b) {
 
 }  // namespace
 
-std::shared_ptr<const AudioClip> decodeOgg(std::string_view bytes, std::string_view name,
-                                           std::string& error) {
+bool OggStream::open(std::string_view bytes, std::string& error) {
   if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
     error = "OGG file too large";
-    return nullptr;
+    return false;
   }
   if (!pagesComplete(bytes)) {
     error = "truncated OGG stream (it ends inside a page or before its last page)";
-    return nullptr;
+    return false;
   }
   int code = 0;
-  stb_vorbis* v = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                         static_cast<int>(bytes.size()), &code, nullptr);
-  if (!v) {
+  vorbis_ = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                   static_cast<int>(bytes.size()), &code, nullptr);
+  if (!vorbis_) {
     error = "not a readable OGG Vorbis stream (stb_vorbis error " + std::to_string(code) + ")";
-    return nullptr;
+    return false;
   }
-  const stb_vorbis_info info = stb_vorbis_get_info(v);
-  const int outChannels = info.channels >= 2 ? 2 : 1;
+  const stb_vorbis_info info = stb_vorbis_get_info(vorbis_);
+  channels_ = info.channels >= 2 ? 2 : 1;
+  sampleRate_ = static_cast<int>(info.sample_rate);
   // The declared length lets us catch a file cut short: stb_vorbis stops quietly at the cut.
-  const unsigned declared = stb_vorbis_stream_length_in_samples(v);
-  std::vector<float> samples;
-  samples.reserve(static_cast<std::size_t>(declared) * outChannels);
+  declared_ = stb_vorbis_stream_length_in_samples(vorbis_);
+  samples_.reserve(static_cast<std::size_t>(declared_) * channels_);
+  return true;
+}
+
+OggStream::~OggStream() {
+  if (vorbis_)
+    stb_vorbis_close(vorbis_);
+}
+
+bool OggStream::decode(int frames) {
   float buffer[4096];
-  for (;;) {
-    const int frames = stb_vorbis_get_samples_float_interleaved(v, outChannels, buffer, 4096);
-    if (frames <= 0)
-      break;
-    samples.insert(samples.end(), buffer, buffer + frames * outChannels);
+  const int chunk = 4096 / channels_;
+  for (int done = 0; done < frames;) {
+    const int got = stb_vorbis_get_samples_float_interleaved(vorbis_, channels_, buffer, chunk);
+    if (got <= 0)
+      return false;
+    samples_.insert(samples_.end(), buffer, buffer + got * channels_);
+    done += got;
   }
-  const int lastError = stb_vorbis_get_error(v);
-  stb_vorbis_close(v);
-  const std::size_t frames = samples.size() / outChannels;
-  if (frames == 0 || declared == 0 || frames + 1 < declared ||
+  return true;
+}
+
+double OggStream::progress() const {
+  if (declared_ == 0)
+    return 0;
+  const double frames = static_cast<double>(samples_.size() / static_cast<std::size_t>(channels_));
+  return std::min(1.0, frames / declared_);
+}
+
+std::shared_ptr<const AudioClip> OggStream::finish(std::string_view name, std::string& error) {
+  const int lastError = stb_vorbis_get_error(vorbis_);
+  const std::size_t frames = samples_.size() / channels_;
+  if (frames == 0 || declared_ == 0 || frames + 1 < declared_ ||
       (lastError != VORBIS__no_error && lastError != VORBIS_need_more_data)) {
     error = "truncated or damaged OGG Vorbis stream (" + std::to_string(frames) + " of " +
-            std::to_string(declared) + " frames decoded)";
+            std::to_string(declared_) + " frames decoded)";
     return nullptr;
   }
-  return std::make_shared<AudioClip>(std::string(name), static_cast<int>(info.sample_rate),
-                                     outChannels, std::move(samples));
+  return std::make_shared<AudioClip>(std::string(name), sampleRate_, channels_,
+                                     std::move(samples_));
+}
+
+std::shared_ptr<const AudioClip> decodeOgg(std::string_view bytes, std::string_view name,
+                                           std::string& error) {
+  OggStream stream;
+  if (!stream.open(bytes, error))
+    return nullptr;
+  while (stream.decode(1 << 20)) {
+  }
+  return stream.finish(name, error);
 }
 
 }  // namespace engine::detail

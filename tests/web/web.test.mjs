@@ -95,6 +95,34 @@ test('a devicemotion forward flick reaches the engine as +z in g', async () => {
   await context.close();
 });
 
+test('the sensor check scene sees a forward flick on its forward detector', async () => {
+  const context = await browser.newContext();
+  const { page } = await openGame(context, '#sensors');
+  const counts = () => page.evaluate(() =>
+    JSON.parse(Module.ccall('flickbeat_debug_query', 'string', ['string'], ['sensors'])));
+  assert.deepEqual((await counts()).fired, [0, 0, 0, 0, 0]);
+  // A phone at 60 Hz: still, a push away from the player, the stop, still again.
+  const samples = [];
+  for (let i = 0; i < 20; i++) samples.push(0);
+  for (let i = 0; i < 6; i++) samples.push(-0.9 * G);
+  for (let i = 0; i < 18; i++) samples.push(0.3 * G);
+  for (let i = 0; i < 40; i++) samples.push(0);
+  for (const z of samples) {
+    await page.evaluate((z) => window.dispatchEvent(new DeviceMotionEvent('devicemotion', {
+      acceleration: { x: 0, y: 0, z },
+      accelerationIncludingGravity: { x: 0, y: 9.80665, z },
+      interval: 16,
+    })), z);
+    await page.waitForTimeout(16);
+  }
+  await page.waitForFunction(() => JSON.parse(Module.ccall('flickbeat_debug_query', 'string',
+    ['string'], ['sensors'])).fired[0] >= 1, null, { timeout: 5000 });
+  const after = await counts();
+  assert.equal(after.fired[0], 1, JSON.stringify(after));
+  assert.deepEqual(after.fired.slice(1), [0, 0, 0, 0], JSON.stringify(after));
+  await context.close();
+});
+
 test('a preference survives a reload', async () => {
   const context = await browser.newContext();
   const { page } = await openGame(context);
@@ -123,6 +151,54 @@ test('after one load the page plays offline', async () => {
   await page.waitForFunction(() =>
     window.flickbeatPage?.status === 'running' &&
     JSON.parse(UTF8ToString(Module._flickbeat_debug_state())).frames > 5, null, { timeout: 60000 });
+  await context.close();
+});
+
+test('audio is silent before the tap and plays after it', async () => {
+  const context = await browser.newContext();
+  // Headless Chromium does not enforce its autoplay rule, whatever the flags; enforce it here
+  // as a phone's browser does: a context starts suspended and may resume only once the player
+  // has touched the page (a trusted input event).
+  await context.addInitScript(() => {
+    let gestured = false;
+    for (const type of ['pointerdown', 'mousedown', 'touchend', 'keydown', 'click']) {
+      window.addEventListener(type, (e) => { if (e.isTrusted) gestured = true; }, true);
+    }
+    const Native = window.AudioContext;
+    window.AudioContext = class extends Native {
+      constructor(...args) {
+        super(...args);
+        super.suspend();
+      }
+      resume() {
+        return gestured ? super.resume() : Promise.resolve();
+      }
+    };
+  });
+  const { page } = await openGame(context);
+  const listen = () => page.evaluate(async () => {
+    const audio = Module.fbAudio;
+    if (!window.fbAnalyser) {
+      window.fbAnalyser = audio.context.createAnalyser();
+      audio.output.connect(window.fbAnalyser);
+    }
+    let peak = 0;
+    const data = new Float32Array(window.fbAnalyser.fftSize);
+    for (let i = 0; i < 10; i++) {
+      await new Promise((done) => setTimeout(done, 50));
+      window.fbAnalyser.getFloatTimeDomainData(data);
+      for (const v of data) peak = Math.max(peak, Math.abs(v));
+    }
+    return { state: audio.context.state, peak };
+  });
+  // No sound may start before the player's gesture.
+  const before = await listen();
+  assert.equal(before.state, 'suspended');
+  assert.ok(before.peak < 1e-4, `heard ${before.peak} before the tap`);
+  await page.click('#start');
+  await page.waitForFunction(() => Module.fbAudio.context.state === 'running');
+  const after = await listen();
+  assert.ok(after.peak > 0.01, `heard only ${after.peak} after the tap`);
   await context.close();
 });
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/core/app.h"
 
@@ -11,5 +12,7 @@ namespace engine {
 void installWebFacilities();
 /// Hands the App to the browser's frame callback; returns at once (the App lives on).
 void runWebApp(std::unique_ptr<App> app);
+/// The page address's fragment, "#sensors" for example; "" when it has none.
+std::string pageFragment();
 
 }  // namespace engine

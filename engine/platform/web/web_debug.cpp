@@ -3,6 +3,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "engine/core/app.h"
@@ -10,13 +11,26 @@
 #include "engine/storage/preference_store.h"
 
 namespace {
+
 const engine::WebBackend* exposed = nullptr;
+
+std::map<std::string, std::function<std::string()>>& queries() {
+  static std::map<std::string, std::function<std::string()>> all;
+  return all;
 }
 
+}  // namespace
+
 namespace engine {
+
 void exposeDebugState(const WebBackend& backend) {
   exposed = &backend;
 }
+
+void registerDebugQuery(std::string name, std::function<std::string()> answer) {
+  queries()[std::move(name)] = std::move(answer);
+}
+
 }  // namespace engine
 
 // The page's tests call these through the module's exports.
@@ -45,6 +59,14 @@ EMSCRIPTEN_KEEPALIVE const char* flickbeat_debug_state() {
 
 EMSCRIPTEN_KEEPALIVE void flickbeat_debug_set_preference(const char* key, const char* value) {
   engine::prefs().setString(key, value);
+}
+
+/// The answer of a registered query, "{}" for an unknown name. The text lives until the next call.
+EMSCRIPTEN_KEEPALIVE const char* flickbeat_debug_query(const char* name) {
+  static std::string text;
+  const auto it = queries().find(name);
+  text = it == queries().end() ? "{}" : it->second();
+  return text.c_str();
 }
 
 /// The text entry under `key`, "" when absent. The text lives until the next call.
