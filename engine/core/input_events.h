@@ -13,7 +13,7 @@ namespace engine {
 /// y up the screen, z towards the player). Upright and still it reads (0, -1, 0).
 struct AccelerationEvent {
   Vec3 acceleration;
-  double time = 0;  ///< seconds, realtimeSinceStartup when the sample was taken
+  double time = 0;  ///< seconds on the backend's clock (Backend::now()) when it was taken
 };
 
 enum class TouchPhase { BEGAN, MOVED, STATIONARY, ENDED, CANCELED };
