@@ -53,9 +53,9 @@ nlohmann::json readManifest(const std::string& path) {
 
 cairo_surface_t* paintPiece(const bake::Piece& p, const bake::Palette& palette) {
   bake::Canvas canvas(p.width, p.height, p.scale);
-  const bake::SpriteDef spec(p.name, *p.entry, palette,
-                             bake::seedFor(p.name, p.entry->value("seed", 0)));
-  bake::findPainter(spec.text("paint"))(canvas, spec);
+  const bake::SpriteDef def(p.name, *p.entry, palette,
+                            bake::seedFor(p.name, p.entry->value("seed", 0)));
+  bake::findPainter(def.text("paint"))(canvas, def);
   cairo_surface_flush(canvas.surface());
   return cairo_surface_reference(canvas.surface());
 }

@@ -33,15 +33,15 @@ NoteEvent parseNote(const json& note, const Score& score, std::string& instrumen
   return e;
 }
 
-Stereo renderEffect(const Score& score, const json& spec, const std::string& where) {
-  checkKeys(spec, {"notes", "length", "peak"}, where);
+Stereo renderEffect(const Score& score, const json& entry, const std::string& where) {
+  checkKeys(entry, {"notes", "length", "peak"}, where);
   Arrangement arrangement;
-  for (const json& note : spec.at("notes")) {
+  for (const json& note : entry.at("notes")) {
     std::string instrument;
     const NoteEvent e = parseNote(note, score, instrument, where);
     arrangement.notes[instrument].push_back(e);
   }
-  const double length = spec.value("length", 1.0);
+  const double length = entry.value("length", 1.0);
   const auto frames = static_cast<std::size_t>(std::lround(length * SAMPLE_RATE));
   Stereo mix = mixArrangement(score, arrangement, frames);
   // The last 20 ms fade out, so an effect cut short of its tail does not click.
@@ -54,7 +54,7 @@ Stereo renderEffect(const Score& score, const json& spec, const std::string& whe
   const double peak = truePeakEstimate(mix);
   if (peak <= 0.0)
     throw std::runtime_error(where + ": the effect is silent");
-  const auto gain = static_cast<float>(std::pow(10.0, spec.value("peak", -3.0) / 20.0) / peak);
+  const auto gain = static_cast<float>(std::pow(10.0, entry.value("peak", -3.0) / 20.0) / peak);
   for (std::size_t i = 0; i < frames; ++i) {
     mix.left[i] *= gain;
     mix.right[i] *= gain;

@@ -86,23 +86,23 @@ Instrument defaultsFor(InstrumentType type) {
   return i;
 }
 
-double number(const json& spec, const char* key, double fallback, const std::string& where) {
-  if (!spec.contains(key))
+double number(const json& entry, const char* key, double fallback, const std::string& where) {
+  if (!entry.contains(key))
     return fallback;
-  if (!spec[key].is_number())
+  if (!entry[key].is_number())
     throw std::runtime_error(where + ": \"" + key + "\" must be a number");
-  return spec[key].get<double>();
+  return entry[key].get<double>();
 }
 
-void readWave(Instrument& i, const json& spec, const std::string& where) {
-  if (!spec.contains("wave"))
+void readWave(Instrument& i, const json& entry, const std::string& where) {
+  if (!entry.contains("wave"))
     return;
   static const std::map<std::string, Oscillator::Wave> WAVES = {
       {"sine", Oscillator::Wave::SINE},
       {"saw", Oscillator::Wave::SAW},
       {"square", Oscillator::Wave::SQUARE},
       {"triangle", Oscillator::Wave::TRIANGLE}};
-  const std::string wave = spec["wave"].is_string() ? spec["wave"].get<std::string>() : "";
+  const std::string wave = entry["wave"].is_string() ? entry["wave"].get<std::string>() : "";
   if (wave == "fm") {
     i.fm = true;
   } else if (WAVES.count(wave)) {
@@ -114,9 +114,9 @@ void readWave(Instrument& i, const json& spec, const std::string& where) {
 
 }  // namespace
 
-Instrument parseInstrument(const std::string& name, const json& spec) {
+Instrument parseInstrument(const std::string& name, const json& entry) {
   const std::string where = "instrument \"" + name + "\"";
-  checkKeys(spec,
+  checkKeys(entry,
             {"type",        "gain",          "pan",           "reverb",  "delay",   "duck",
              "highPass",    "tune",          "decay",         "tone",    "wave",    "fmRatio",
              "fmIndex",     "voices",        "detune",        "spread",  "sub",     "cutoff",
@@ -124,50 +124,50 @@ Instrument parseInstrument(const std::string& name, const json& spec) {
              "filterDecay", "filterSustain", "filterRelease", "octave",  "vibrato", "noteLength",
              "arp",         "arpOctaves",    "chart"},
             where);
-  const std::string typeName = spec.value("type", std::string());
+  const std::string typeName = entry.value("type", std::string());
   if (!typeNames().count(typeName)) {
     throw std::runtime_error(where + ": \"type\" must be one of kick, snare, clap, hat, tom, " +
                              "crash, riser, bass, chord, arp, melody");
   }
   Instrument i = defaultsFor(typeNames().at(typeName));
   i.name = name;
-  i.gain = number(spec, "gain", i.gain, where);
-  i.pan = std::clamp(number(spec, "pan", i.pan, where), -1.0, 1.0);
-  i.reverb = number(spec, "reverb", i.reverb, where);
-  i.delay = number(spec, "delay", i.delay, where);
-  i.duck = std::clamp(number(spec, "duck", i.duck, where), 0.0, 1.0);
-  i.highPass = number(spec, "highPass", i.highPass, where);
-  i.tune = number(spec, "tune", i.tune, where);
-  i.decay = number(spec, "decay", i.decay, where);
-  i.tone = number(spec, "tone", i.tone, where);
-  readWave(i, spec, where);
-  i.fmRatio = number(spec, "fmRatio", i.fmRatio, where);
-  i.fmIndex = number(spec, "fmIndex", i.fmIndex, where);
-  i.voices = std::clamp(static_cast<int>(number(spec, "voices", i.voices, where)), 1, 7);
-  i.detune = number(spec, "detune", i.detune, where);
-  i.spread = number(spec, "spread", i.spread, where);
-  i.sub = number(spec, "sub", i.sub, where);
-  i.cutoff = number(spec, "cutoff", i.cutoff, where);
-  i.resonance = number(spec, "resonance", i.resonance, where);
-  i.envAmount = number(spec, "envAmount", i.envAmount, where);
-  i.amp.attack = std::max(1e-4, number(spec, "attack", i.amp.attack, where));
-  i.amp.decay = number(spec, "decay", i.amp.decay, where);
-  i.amp.sustain = number(spec, "sustain", i.amp.sustain, where);
-  i.amp.release = std::max(1e-3, number(spec, "release", i.amp.release, where));
-  i.filter.attack = std::max(1e-4, number(spec, "filterAttack", i.filter.attack, where));
-  i.filter.decay = number(spec, "filterDecay", i.filter.decay, where);
-  i.filter.sustain = number(spec, "filterSustain", i.filter.sustain, where);
-  i.filter.release = std::max(1e-3, number(spec, "filterRelease", i.filter.release, where));
-  i.octave = static_cast<int>(number(spec, "octave", i.octave, where));
-  i.vibrato = number(spec, "vibrato", i.vibrato, where);
-  i.noteLength = number(spec, "noteLength", i.noteLength, where);
-  i.arpMode = spec.value("arp", i.arpMode);
+  i.gain = number(entry, "gain", i.gain, where);
+  i.pan = std::clamp(number(entry, "pan", i.pan, where), -1.0, 1.0);
+  i.reverb = number(entry, "reverb", i.reverb, where);
+  i.delay = number(entry, "delay", i.delay, where);
+  i.duck = std::clamp(number(entry, "duck", i.duck, where), 0.0, 1.0);
+  i.highPass = number(entry, "highPass", i.highPass, where);
+  i.tune = number(entry, "tune", i.tune, where);
+  i.decay = number(entry, "decay", i.decay, where);
+  i.tone = number(entry, "tone", i.tone, where);
+  readWave(i, entry, where);
+  i.fmRatio = number(entry, "fmRatio", i.fmRatio, where);
+  i.fmIndex = number(entry, "fmIndex", i.fmIndex, where);
+  i.voices = std::clamp(static_cast<int>(number(entry, "voices", i.voices, where)), 1, 7);
+  i.detune = number(entry, "detune", i.detune, where);
+  i.spread = number(entry, "spread", i.spread, where);
+  i.sub = number(entry, "sub", i.sub, where);
+  i.cutoff = number(entry, "cutoff", i.cutoff, where);
+  i.resonance = number(entry, "resonance", i.resonance, where);
+  i.envAmount = number(entry, "envAmount", i.envAmount, where);
+  i.amp.attack = std::max(1e-4, number(entry, "attack", i.amp.attack, where));
+  i.amp.decay = number(entry, "decay", i.amp.decay, where);
+  i.amp.sustain = number(entry, "sustain", i.amp.sustain, where);
+  i.amp.release = std::max(1e-3, number(entry, "release", i.amp.release, where));
+  i.filter.attack = std::max(1e-4, number(entry, "filterAttack", i.filter.attack, where));
+  i.filter.decay = number(entry, "filterDecay", i.filter.decay, where);
+  i.filter.sustain = number(entry, "filterSustain", i.filter.sustain, where);
+  i.filter.release = std::max(1e-3, number(entry, "filterRelease", i.filter.release, where));
+  i.octave = static_cast<int>(number(entry, "octave", i.octave, where));
+  i.vibrato = number(entry, "vibrato", i.vibrato, where);
+  i.noteLength = number(entry, "noteLength", i.noteLength, where);
+  i.arpMode = entry.value("arp", i.arpMode);
   if (i.arpMode != "up" && i.arpMode != "down" && i.arpMode != "updown") {
     throw std::runtime_error(where + ": \"arp\" must be up, down or updown");
   }
   i.arpOctaves =
-      std::clamp(static_cast<int>(number(spec, "arpOctaves", i.arpOctaves, where)), 1, 3);
-  i.chart = spec.value("chart", i.chart);
+      std::clamp(static_cast<int>(number(entry, "arpOctaves", i.arpOctaves, where)), 1, 3);
+  i.chart = entry.value("chart", i.chart);
   return i;
 }
 

@@ -8,9 +8,9 @@
 
 namespace compose {
 
-/// The instrument `name` described by `spec` ({"type": ..., and the sound's keys}); the
+/// The instrument `name` described by `entry` ({"type": ..., and the sound's keys}); the
 /// defaults depend on the type. Throws std::runtime_error naming the instrument and the key.
-Instrument parseInstrument(const std::string& name, const nlohmann::json& spec);
+Instrument parseInstrument(const std::string& name, const nlohmann::json& entry);
 
 /// Throws naming `where` when `object` has a key outside `allowed`.
 void checkKeys(const nlohmann::json& object, const std::vector<std::string>& allowed,

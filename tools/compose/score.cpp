@@ -90,17 +90,17 @@ ChartRule parseChartRule(const json& value, const std::string& where) {
   return rule;
 }
 
-Section parseSection(const json& spec, const json& patterns, const Score& score,
+Section parseSection(const json& entry, const json& patterns, const Score& score,
                      const std::string& where) {
-  checkKeys(spec,
+  checkKeys(entry,
             {"name", "bars", "chords", "groove", "parts", "fill", "riser", "chart", "rainbow"},
             where);
   Section s;
-  s.name = spec.value("name", std::string("section"));
-  s.bars = spec.value("bars", 0);
+  s.name = entry.value("name", std::string("section"));
+  s.bars = entry.value("bars", 0);
   if (s.bars < 1)
     throw std::runtime_error(where + ": \"bars\" must be at least 1");
-  s.chords = splitWords(spec.value("chords", std::string("1")));
+  s.chords = splitWords(entry.value("chords", std::string("1")));
   for (const std::string& c : s.chords) {
     try {
       parseChord(c, score.key);
@@ -108,15 +108,15 @@ Section parseSection(const json& spec, const json& patterns, const Score& score,
       throw std::runtime_error(where + ": " + e.what());
     }
   }
-  if (spec.contains("groove"))
-    s.parts = resolveGroup(spec["groove"], patterns, where + ".groove");
-  if (spec.contains("parts")) {
-    for (const auto& item : spec["parts"].items()) {
+  if (entry.contains("groove"))
+    s.parts = resolveGroup(entry["groove"], patterns, where + ".groove");
+  if (entry.contains("parts")) {
+    for (const auto& item : entry["parts"].items()) {
       s.parts[item.key()] = resolvePattern(item.value(), patterns, where + ".parts." + item.key());
     }
   }
-  if (spec.contains("fill"))
-    s.fill = resolveGroup(spec["fill"], patterns, where + ".fill");
+  if (entry.contains("fill"))
+    s.fill = resolveGroup(entry["fill"], patterns, where + ".fill");
   for (const auto* parts : {&s.parts, &s.fill}) {
     for (const auto& [name, pattern] : *parts) {
       if (!score.instrument(name)) {
@@ -124,10 +124,10 @@ Section parseSection(const json& spec, const json& patterns, const Score& score,
       }
     }
   }
-  s.riserBars = spec.value("riser", 0);
-  if (spec.contains("chart"))
-    s.chart = parseChartRule(spec["chart"], where + ".chart");
-  s.rainbow = spec.value("rainbow", false);
+  s.riserBars = entry.value("riser", 0);
+  if (entry.contains("chart"))
+    s.chart = parseChartRule(entry["chart"], where + ".chart");
+  s.rainbow = entry.value("rainbow", false);
   return s;
 }
 

@@ -119,8 +119,8 @@ TEST(assets_Atlases, ResolutionAtlasesHoldEveryEntryAtItsFolderSize) {
     const std::string name = folder;
     for (const auto& [atlas, entries] : manifest().at("atlases").items()) {
       Sizes sizes;
-      for (const auto& [entry, spec] : entries.items())
-        sizes[entry] = folderSize(spec, std::stoi(name));
+      for (const auto& [entry, def] : entries.items())
+        sizes[entry] = folderSize(def, std::stoi(name));
       expectAtlas(root() / "Sprites" / name / atlas, sizes);
     }
   }
@@ -131,10 +131,10 @@ TEST(assets_Atlases, BackgroundAtlasesHoldTheirPicturesForEveryDeviceClass) {
     const std::string folder = device.at("folder");
     for (const auto& [atlas, entries] : manifest().at("deviceAtlases").items()) {
       Sizes sizes;
-      for (const auto& [pattern, spec] : entries.items()) {
+      for (const auto& [pattern, def] : entries.items()) {
         std::string name = pattern;
         name.replace(name.find("{class}"), 7, folder);
-        sizes[name] = deviceSize(spec.at("size"), device);
+        sizes[name] = deviceSize(def.at("size"), device);
       }
       expectAtlas(root() / "Sprites" / folder / atlas, sizes);
     }
