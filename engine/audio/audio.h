@@ -8,4 +8,5 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/audio_tweens.h"
 #include "engine/audio/clip_decoder.h"
+#include "engine/audio/clip_load.h"
 #include "engine/audio/mixer.h"

@@ -99,9 +99,11 @@ std::vector<AccelerationEvent> MotionSynth::samplesUntil(double time) {
   return out;
 }
 
-std::shared_ptr<MotionSynth> MotionSynth::install(App& app, MotionSynthDef def) {
+std::shared_ptr<MotionSynth> MotionSynth::install(App& app, MotionSynthDef def,
+                                                  std::function<bool()> sensorLive) {
   auto synth = std::make_shared<MotionSynth>(def);
   synth->origin_ = app.backend().now();
+  synth->sensorLive_ = std::move(sensorLive);
   App* host = &app;
   synth->callbackId_ =
       app.addStageCallback(Stage::AFTER_INPUT, [synth, host] { synth->onFrame(*host); });
@@ -115,6 +117,10 @@ void MotionSynth::uninstall(App& app) {
 }
 
 void MotionSynth::onFrame(App& app) {
+  if (sensorLive_ && sensorLive_()) {
+    standAside(app.backend().now());
+    return;
+  }
   Input& in = app.input();
   for (const KeyEvent& key : in.keyEvents()) {
     if (!key.down || key.repeat)
@@ -127,6 +133,14 @@ void MotionSynth::onFrame(App& app) {
   for (const AccelerationEvent& e : samplesUntil(app.backend().now()))
     in.queueAcceleration(e);
   in.setGravity(GRAVITY, true);
+}
+
+// Skips the ticks up to `now`, so that if the sensor falls silent the synthesiser resumes from
+// the present instead of catching up.
+void MotionSynth::standAside(double now) {
+  active_.clear();
+  if (now > *origin_)
+    nextTick_ = static_cast<std::int64_t>(std::floor((now - *origin_) * def_.sampleRate)) + 1;
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -59,7 +60,10 @@ class MotionSynth {
   /// Makes `app` play the synthesiser: at the start of every frame key presses start
   /// movements, the due samples are queued, and the virtual gyroscope reports gravity
   /// (0, -1, 0). The App keeps the synthesiser alive; the returned pointer is for inspection.
-  static std::shared_ptr<MotionSynth> install(App& app, MotionSynthDef def = {});
+  /// While `sensorLive` answers true (a real accelerometer is sending), the synthesiser stands
+  /// aside: it queues nothing, leaves gravity alone and drops the movements under way.
+  static std::shared_ptr<MotionSynth> install(App& app, MotionSynthDef def = {},
+                                              std::function<bool()> sensorLive = {});
   /// Stops the synthesiser installed on `app`; call it while that App exists (an App that
   /// ends removes it anyway).
   void uninstall(App& app);
@@ -70,6 +74,7 @@ class MotionSynth {
     double start;
   };
   void onFrame(App& app);
+  void standAside(double now);
 
   MotionSynthDef def_;
   Random noise_;
@@ -77,6 +82,7 @@ class MotionSynth {
   std::optional<double> origin_;
   std::int64_t nextTick_ = 1;
   int callbackId_ = 0;
+  std::function<bool()> sensorLive_;
 };
 
 }  // namespace engine

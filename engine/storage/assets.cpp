@@ -104,6 +104,29 @@ bool Assets::exists(std::string_view path, std::string_view extension) const {
   return resolve(path, extension).has_value();
 }
 
+Prefetch Assets::prefetch(std::string_view path, std::string_view extension) {
+  std::erase_if(running_, [](const auto& entry) { return entry.second->finished(); });
+  const std::string file = std::string(path) + std::string(extension);
+  if (const auto it = running_.find(file); it != running_.end())
+    return it->second;
+  auto state = std::make_shared<PrefetchState>(printable(file));
+  if (const char* problem = textualProblem(path)) {
+    state->fail(std::string("the path is refused: ") + problem);
+    return state;
+  }
+  if (exists(path, extension)) {
+    state->finish();
+    return state;
+  }
+  if (!fetcher_) {
+    state->fail("it is not in the asset tree and nothing here can fetch it");
+    return state;
+  }
+  running_.emplace(file, state);
+  fetcher_->fetch(file, root_ / file, state);
+  return state;
+}
+
 namespace {
 std::unique_ptr<Assets>& installedAssets() {
   static std::unique_ptr<Assets> assets = [] {

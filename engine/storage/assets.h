@@ -3,9 +3,13 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/storage/asset_prefetch.h"
 
 namespace engine {
 
@@ -26,8 +30,18 @@ class Assets {
   /// True when the asset exists and is allowed.
   bool exists(std::string_view path, std::string_view extension) const;
 
+  /// Starts bringing `path` + `extension` into the tree without blocking; watch the result's
+  /// progress. An asset already there is done at once; a refused path, or a missing one with no
+  /// fetcher installed, fails at once (logged). Asking again while a fetch of the same file runs
+  /// returns that fetch; asking after a failure tries again.
+  Prefetch prefetch(std::string_view path, std::string_view extension);
+  /// The platform's way of fetching missing assets (the web's); none by default.
+  void setFetcher(std::unique_ptr<AssetFetcher> fetcher) { fetcher_ = std::move(fetcher); }
+
  private:
   std::filesystem::path root_;
+  std::unique_ptr<AssetFetcher> fetcher_;
+  std::map<std::string, std::shared_ptr<PrefetchState>, std::less<>> running_;
 };
 
 /// The installed asset tree; by default the root is $FLICKBEAT_ASSET_ROOT, else "assets".

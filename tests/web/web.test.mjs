@@ -1,6 +1,7 @@
-// The web build in real Chromium: it loads and draws, the phone's motion reaches the engine,
-// preferences survive a reload, the page plays offline once loaded, and a browser without
-// WebGL2 is told so. Serves build-web/site (or $FLICKBEAT_SITE) on 127.0.0.1.
+// The web build in real Chromium: it loads and draws, the phone's motion (or, on a desktop, the
+// keyboard) reaches the engine, song audio is fetched from the page's origin, preferences survive
+// a reload, the page plays offline once loaded, and a browser without WebGL2 is told so. Serves
+// build-web/site (or $FLICKBEAT_SITE) on 127.0.0.1.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync, existsSync } from 'node:fs';
@@ -51,6 +52,16 @@ function state(page) {
   return page.evaluate(() => JSON.parse(UTF8ToString(Module._flickbeat_debug_state())));
 }
 
+function query(page, name) {
+  return page.evaluate((name) =>
+    JSON.parse(Module.ccall('flickbeat_debug_query', 'string', ['string'], [name])), name);
+}
+
+function songPlaying(page) {
+  return page.waitForFunction(() => JSON.parse(Module.ccall('flickbeat_debug_query', 'string',
+    ['string'], ['sample'])).playing === 'song', null, { timeout: 60000 });
+}
+
 test('the page loads, runs frames and draws the scene', async () => {
   const context = await browser.newContext({ viewport: { width: 360, height: 640 } });
   const { page, errors } = await openGame(context);
@@ -98,8 +109,7 @@ test('a devicemotion forward flick reaches the engine as +z in g', async () => {
 test('the sensor check scene sees a forward flick on its forward detector', async () => {
   const context = await browser.newContext();
   const { page } = await openGame(context, '#sensors');
-  const counts = () => page.evaluate(() =>
-    JSON.parse(Module.ccall('flickbeat_debug_query', 'string', ['string'], ['sensors'])));
+  const counts = () => query(page, 'sensors');
   assert.deepEqual((await counts()).fired, [0, 0, 0, 0, 0]);
   // A phone at 60 Hz: still, a push away from the player, the stop, still again.
   const samples = [];
@@ -123,6 +133,35 @@ test('the sensor check scene sees a forward flick on its forward detector', asyn
   await context.close();
 });
 
+test('without motion the keyboard plays: the up arrow fires the forward detector', async () => {
+  const context = await browser.newContext();
+  const { page } = await openGame(context, '#sensors');
+  await page.click('#start');
+  await page.keyboard.press('ArrowUp');
+  await page.waitForFunction(() => JSON.parse(Module.ccall('flickbeat_debug_query', 'string',
+    ['string'], ['sensors'])).fired[0] >= 1, null, { timeout: 5000 });
+  await page.waitForTimeout(500);  // the movement's stop must not fire anything else
+  const counts = await query(page, 'sensors');
+  assert.deepEqual(counts.fired, [1, 0, 0, 0, 0], JSON.stringify(counts));
+  await context.close();
+});
+
+test('the sample song is fetched from the page origin, then decoded and played', async () => {
+  const context = await browser.newContext();
+  const requests = [];
+  context.on('request', (r) => requests.push(r.url()));
+  const { page } = await openGame(context);
+  await songPlaying(page);
+  const sample = await query(page, 'sample');
+  assert.equal(sample.fetch, 'done');
+  assert.ok(sample.total > 100000 && sample.received === sample.total, JSON.stringify(sample));
+  assert.ok(requests.some((u) => u === `${base}assets/Songs/${sample.song}.ogg`),
+    `no request for the song among ${requests.join(' ')}`);
+  const elsewhere = requests.filter((u) => !u.startsWith(base) && !u.startsWith('data:'));
+  assert.deepEqual(elsewhere, []);
+  await context.close();
+});
+
 test('a preference survives a reload', async () => {
   const context = await browser.newContext();
   const { page } = await openGame(context);
@@ -137,7 +176,7 @@ test('a preference survives a reload', async () => {
   await context.close();
 });
 
-test('after one load the page plays offline', async () => {
+test('after one load the page plays offline, its song included', async () => {
   const context = await browser.newContext();
   const { page } = await openGame(context);
   await page.evaluate(async () => {
@@ -146,11 +185,15 @@ test('after one load the page plays offline', async () => {
       await new Promise((done) => navigator.serviceWorker.addEventListener('controllerchange', done));
     }
   });
+  // The song is cached once it has been fetched through the service worker.
+  await page.reload();
+  await songPlaying(page);
   await context.setOffline(true);
   await page.reload();
   await page.waitForFunction(() =>
     window.flickbeatPage?.status === 'running' &&
     JSON.parse(UTF8ToString(Module._flickbeat_debug_state())).frames > 5, null, { timeout: 60000 });
+  await songPlaying(page);
   await context.close();
 });
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/platform/web/local_storage.h"
+#include "engine/platform/web/web_fetcher.h"
 #include "engine/platform/web/web_services.h"
 #include "engine/storage/assets.h"
 
@@ -32,6 +33,7 @@ void installWebFacilities() {
   setPreferenceStore(makeLocalStoragePreferenceStore());
   setServices(std::make_unique<WebServices>());
   setAssetRoot("/assets");
+  assets().setFetcher(std::make_unique<WebFetcher>());
 }
 
 void runWebApp(std::unique_ptr<App> app) {

@@ -8,7 +8,8 @@
 
 namespace engine {
 
-/// Installs the browser's preference store and services, and the asset root "/assets".
+/// Installs the browser's preference store and services, and the asset root "/assets" with the
+/// fetcher that brings in the assets not packaged with the page.
 void installWebFacilities();
 /// Hands the App to the browser's frame callback; returns at once (the App lives on).
 void runWebApp(std::unique_ptr<App> app);

@@ -158,6 +158,7 @@ void WebBackend::onMotion(const DeviceMotionReading& reading) {
   const auto converted = motion_.convert(reading);
   if (!converted)
     return;
+  motionSeen_ = true;
   samples_.push_back({converted->withGravity, seconds()});
   if (converted->gravity) {
     gravity_ = *converted->gravity;

@@ -32,6 +32,8 @@ class WebBackend final : public Backend {
   int canvasHeight() const { return height_; }
   double devicePixelRatio() const { return pixelRatio_; }
   const MotionConverter& motion() const { return motion_; }
+  /// True once the device has sent a motion sample with values (a phone; not a desktop).
+  bool hasMotionSensor() const { return motionSeen_; }
   /// False when the browser could not give a WebGL2 context (the page says so to the player).
   bool hasGraphics() const { return renderer_ != nullptr; }
   /// Lets the renderer draw at the App's render stage (nothing without graphics).
@@ -57,6 +59,7 @@ class WebBackend final : public Backend {
   MotionConverter motion_;
   Vec3 gravity_{0, -1, 0};
   bool hasGyroscope_ = false;
+  bool motionSeen_ = false;
   std::optional<bool> pauseChange_;
   int width_ = 0;
   int height_ = 0;

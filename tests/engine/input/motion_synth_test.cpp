@@ -146,17 +146,18 @@ TEST(MotionSynthShape, QuietSampleThenPushThenStopWithTheSameImpulse) {
   }
 }
 
+struct Collector : Component {
+  std::vector<AccelerationEvent>* out;
+  explicit Collector(std::vector<AccelerationEvent>* o) : out(o) {}
+  void fixedUpdate() override {
+    for (const AccelerationEvent& e : input().accelerationEvents())
+      out->push_back(e);
+  }
+};
+
 TEST(MotionSynthApp, KeyPressesBecomeSixtyHertzSamplesWithGravity) {
   HeadlessApp h = makeHeadlessApp();
   h.backend->setFrameLength(0.02);
-  struct Collector : Component {
-    std::vector<AccelerationEvent>* out;
-    explicit Collector(std::vector<AccelerationEvent>* o) : out(o) {}
-    void fixedUpdate() override {
-      for (const AccelerationEvent& e : input().accelerationEvents())
-        out->push_back(e);
-    }
-  };
   std::vector<AccelerationEvent> samples;
   SceneObject::create().addComponent<Collector>(&samples);
   auto synth = MotionSynth::install(*h.app);
@@ -188,6 +189,29 @@ TEST(MotionSynthApp, KeyPressesBecomeSixtyHertzSamplesWithGravity) {
   samples.clear();
   h.app->runFrames(10);
   EXPECT_TRUE(samples.empty());
+}
+
+TEST(MotionSynthApp, StandsAsideWhileARealSensorSends) {
+  HeadlessApp h = makeHeadlessApp();
+  h.backend->setFrameLength(0.02);
+  std::vector<AccelerationEvent> samples;
+  SceneObject::create().addComponent<Collector>(&samples);
+  bool sensorLive = true;
+  auto synth = MotionSynth::install(*h.app, {}, [&] { return sensorLive; });
+  h.backend->setGravity({0.3f, -0.9f, 0}, true);
+  h.backend->queueKey({Key::UP, true, false, 0.1});
+  h.app->runFrames(50);  // 1 s of the phone's own sensor
+  EXPECT_TRUE(samples.empty());
+  EXPECT_FALSE(synth->moving());
+  EXPECT_EQ(h.app->input().gravity(), (Vec3{0.3f, -0.9f, 0}));
+
+  // Were it to fall silent, the synthesiser resumes from the present, without a catch-up burst.
+  sensorLive = false;
+  h.app->runFrames(1);
+  EXPECT_LE(samples.size(), 2u);
+  ASSERT_FALSE(samples.empty());
+  EXPECT_GT(samples.front().time, 0.98);
+  EXPECT_EQ(h.app->input().gravity(), (Vec3{0, -1, 0}));
 }
 
 TEST(MotionSynthKeys, TheKeyMap) {
