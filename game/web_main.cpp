@@ -2,7 +2,9 @@
 // Until the game's own scenes exist it shows the renderer's sample scene over the tutorial's
 // music loop, while the catalogue's first song is fetched and decoded; then the song plays.
 // "#sensors" opens the sensor check instead.
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +22,8 @@
 #include "engine/platform/web/web_debug.h"
 #include "engine/platform/web_audio/web_audio_output.h"
 #include "engine/render/sample_scene.h"
+#include "engine/storage/assets.h"
+#include "game/foundation/asset_classes.h"
 #include "game/gameplay/gameplay_enums.h"
 #include "game/scenes/sensor_check.h"
 #include "game/scenes/sensor_check_scene.h"
@@ -116,6 +120,23 @@ std::string sensorCounts() {
   return "{\"fired\":[" + fired + "],\"inverted\":[" + inverted + "]}";
 }
 
+// The picture folders the asset loader chooses for this canvas, and whether the page packaged
+// them: {"screens": folder, "sprites": folder, "packaged": [bool, bool]}.
+std::string pictureFolders(const engine::WebBackend& web) {
+  const int longSide = std::max(web.canvasWidth(), web.canvasHeight());
+  const int shortSide = std::min(web.canvasWidth(), web.canvasHeight());
+  const std::string screens(game::chooseAssetType(longSide, shortSide).assetSubfolderName);
+  const std::string sprites(game::chooseResolutionClass(shortSide).folder);
+  auto packaged = [](const std::string& folder) {
+    std::error_code ec;
+    return std::filesystem::is_directory(engine::assets().root() / "Sprites" / folder, ec)
+               ? "true"
+               : "false";
+  };
+  return "{\"screens\":\"" + screens + "\",\"sprites\":\"" + sprites + "\",\"packaged\":[" +
+         packaged(screens) + "," + packaged(sprites) + "]}";
+}
+
 }  // namespace
 
 int main() {
@@ -132,6 +153,8 @@ int main() {
   game::registerSensorCheckScene(app->scenes());
   engine::registerDebugQuery("sensors", sensorCounts);
   engine::registerDebugQuery("sample", sampleState);
+  engine::registerDebugQuery("pictureFolders",
+                             [backend = &web] { return pictureFolders(*backend); });
   // Keyboard play for a browser without motion (a desktop); a phone's sensor takes over.
   engine::MotionSynth::install(*app, {}, [backend = &web] { return backend->hasMotionSensor(); });
   if (engine::pageFragment() == "#sensors") {

@@ -82,14 +82,43 @@
     printErr: function (text) { console.warn(text); },
   };
 
+  // The picture folders this screen needs, chosen as the game's asset loader chooses them
+  // (game/foundation/asset_classes.cpp; a browser test holds the two to the same answer).
+  function pictureFolders() {
+    const box = document.getElementById('canvas').getBoundingClientRect();
+    const ratio = window.devicePixelRatio || 1;
+    const w = Math.round(box.width * ratio);
+    const h = Math.round(box.height * ratio);
+    const long = Math.max(w, h);
+    const short = Math.min(w, h);
+    const screens = [['iPhone5', 1136, 640], ['iPhone6', 1334, 750],
+      ['iPhone6Plus', 1920, 1080], ['iPhoneX', 2436, 1125], ['iPadPro12', 2732, 2048]];
+    const exact = screens.find((s) => s[1] === long && s[2] === short);
+    const large = screens.find((s) => s[1] >= long && s[2] >= short);
+    const screen = (exact || large || screens[4])[0];
+    const widths = [720, 1080, 1440, 2160];
+    const i = widths.findIndex((width) => width >= short);
+    let sprites = 2160;
+    if (i === 0 || widths[i] === short) sprites = widths[i];
+    else if (i > 0) sprites = short - widths[i - 1] < widths[i] - short ? widths[i - 1] : widths[i];
+    return { screens: screen, sprites: String(sprites) };
+  }
+  const folders = pictureFolders();
+  const packages = ['sprites-' + folders.sprites, 'screens-' + folders.screens];
+  window.flickbeatPage.folders = folders;
+
   if ('serviceWorker' in navigator && window.isSecureContext) {
-    navigator.serviceWorker.register('sw.js').catch(function (e) {
+    navigator.serviceWorker.register('sw.js?packages=' + packages.join(',')).catch(function (e) {
       console.warn('Offline play unavailable: ' + e);
     });
   }
 
-  const script = document.createElement('script');
-  script.src = 'flickbeat.js';
-  script.onerror = function () { hint.textContent = 'The game could not be loaded.'; };
-  document.body.appendChild(script);
+  // Each package registers its files before the game's module starts: scripts run in order.
+  packages.concat(['flickbeat']).forEach(function (name) {
+    const script = document.createElement('script');
+    script.src = name + '.js';
+    script.async = false;
+    script.onerror = function () { hint.textContent = 'The game could not be loaded.'; };
+    document.body.appendChild(script);
+  });
 })();

@@ -1,14 +1,22 @@
-// Offline play: the page's own files are cached on install and served cache-first; anything
-// else of this origin (song audio) is cached the first time it is fetched. Nothing from other
-// origins is touched. build-web writes the version below, so each build replaces the cache.
+// Offline play: the page's own files, with the picture packages its screen uses (named in the
+// registration's "packages" query), are cached on install and served cache-first; anything else
+// of this origin (song audio) is cached the first time it is fetched. Nothing from other origins
+// is touched. build-web writes the version below, so each build replaces the cache.
 'use strict';
 const VERSION = 'flickbeat-@VERSION@';
 const SHELL = ['./', 'index.html', 'app.js', 'style.css', 'manifest.webmanifest', 'flickbeat.js',
   'flickbeat.wasm', 'flickbeat.data', 'icons/icon-192.png', 'icons/icon-512.png',
   'icons/icon-maskable-512.png'];
 
+function packageFiles() {
+  const names = (new URL(self.location.href).searchParams.get('packages') || '').split(',');
+  return names.filter(function (n) { return /^(sprites|screens)-[A-Za-z0-9]+$/.test(n); })
+    .flatMap(function (n) { return [n + '.js', n + '.data']; });
+}
+
 self.addEventListener('install', function (event) {
-  event.waitUntil(caches.open(VERSION).then(function (cache) { return cache.addAll(SHELL); })
+  event.waitUntil(caches.open(VERSION)
+    .then(function (cache) { return cache.addAll(SHELL.concat(packageFiles())); })
     .then(function () { return self.skipWaiting(); }));
 });
 

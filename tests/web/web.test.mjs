@@ -162,6 +162,33 @@ test('the sample song is fetched from the page origin, then decoded and played',
   await context.close();
 });
 
+test('the page packages the picture folders its screen needs, as the game chooses them', async () => {
+  const screens = [
+    { width: 360, height: 640, deviceScaleFactor: 2, screens: 'iPhone6', sprites: '720' },
+    { width: 412, height: 915, deviceScaleFactor: 2.625, screens: 'iPhoneX', sprites: '1080' },
+    { width: 768, height: 1024, deviceScaleFactor: 2, screens: 'iPadPro12', sprites: '1440' },
+    // The largest folder's package leaves out the tip pictures that every screen has.
+    { width: 1080, height: 1920, deviceScaleFactor: 2, screens: 'iPadPro12', sprites: '2160' },
+  ];
+  for (const s of screens) {
+    const context = await browser.newContext({
+      viewport: { width: s.width, height: s.height }, deviceScaleFactor: s.deviceScaleFactor });
+    const packages = new Set();  // the page's requests and the service worker's precache
+    context.on('request', (r) => {
+      const m = /\/((sprites|screens)-\w+)\.data$/.exec(r.url());
+      if (m) packages.add(m[1]);
+    });
+    const { page } = await openGame(context);
+    const label = `${s.width}x${s.height}@${s.deviceScaleFactor}`;
+    assert.deepEqual(await page.evaluate(() => window.flickbeatPage.folders),
+      { screens: s.screens, sprites: s.sprites }, label);
+    assert.deepEqual(await query(page, 'pictureFolders'),
+      { screens: s.screens, sprites: s.sprites, packaged: [true, true] }, label);
+    assert.deepEqual([...packages].sort(), [`screens-${s.screens}`, `sprites-${s.sprites}`], label);
+    await context.close();
+  }
+});
+
 test('a preference survives a reload', async () => {
   const context = await browser.newContext();
   const { page } = await openGame(context);
