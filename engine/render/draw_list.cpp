@@ -21,11 +21,14 @@ void DrawList::beginItem(const DrawState& state, SortKey key) {
 }
 
 void DrawList::quad(const Vec2 corners[4], UvRect uv, Color color) {
+  const Vec2 uvs[4] = {{uv.u0, uv.v1}, {uv.u1, uv.v1}, {uv.u1, uv.v0}, {uv.u0, uv.v0}};
+  quad(corners, uvs, color);
+}
+
+void DrawList::quad(const Vec2 corners[4], const Vec2 uvs[4], Color color) {
   const std::uint8_t r = byte(color.r), g = byte(color.g), b = byte(color.b), a = byte(color.a);
-  const float us[4] = {uv.u0, uv.u1, uv.u1, uv.u0};
-  const float vs[4] = {uv.v1, uv.v1, uv.v0, uv.v0};
   for (int i = 0; i < 4; ++i)
-    vertices_.push_back({corners[i].x, corners[i].y, us[i], vs[i], r, g, b, a});
+    vertices_.push_back({corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, r, g, b, a});
   ++items_.back().quadCount;
 }
 

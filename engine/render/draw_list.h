@@ -59,6 +59,9 @@ class DrawList {
   /// Adds a quad to the current item. Corners in order bottom-left, bottom-right, top-right,
   /// top-left.
   void quad(const Vec2 corners[4], UvRect uv, Color color);
+  /// Adds a quad to the current item with each corner's own texture coordinates (u, v; corners
+  /// in the same order), for triangles and other shapes that map no axis-aligned rectangle.
+  void quad(const Vec2 corners[4], const Vec2 uvs[4], Color color);
   /// One sprite at a world transform as its own item (flipping mirrors around the pivot).
   void addSprite(const Sprite& sprite, const Mat4& world, Color color, bool flipX, bool flipY,
                  const DrawState& state, SortKey key);

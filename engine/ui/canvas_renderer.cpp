@@ -80,6 +80,12 @@ void clippedQuad(DrawList& list, Vec2 c[4], UvRect uv, Color color, const Rect* 
   list.quad(c, uv, color);
 }
 
+// A mesh uv (0..1 of the sprite, y up) as a texture coordinate inside the sprite's UV rectangle
+// (v down).
+Vec2 inSprite(UvRect whole, Vec2 uv) {
+  return {lerp(whole.u0, whole.u1, uv.x), lerp(whole.v1, whole.v0, uv.y)};
+}
+
 Color times(Color a, Color b) {
   return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
@@ -158,9 +164,8 @@ void CanvasRenderer::addImage(const Image& image, const Clip& clip, DrawList& li
       const UiVertex& tr = v[i + 2];
       Vec2 corners[4] = {toScreen(bl.position), toScreen({tr.position.x, bl.position.y}),
                          toScreen(tr.position), toScreen({bl.position.x, tr.position.y})};
-      const UvRect uv{lerp(whole.u0, whole.u1, bl.uv.x), lerp(whole.v1, whole.v0, tr.uv.y),
-                      lerp(whole.u0, whole.u1, tr.uv.x), lerp(whole.v1, whole.v0, bl.uv.y)};
-      clippedQuad(list, corners, uv, color, cut);
+      const Vec2 low = inSprite(whole, bl.uv), high = inSprite(whole, tr.uv);
+      clippedQuad(list, corners, {low.x, high.y, high.x, low.y}, color, cut);
     }
     return;
   }
@@ -170,7 +175,9 @@ void CanvasRenderer::addImage(const Image& image, const Clip& clip, DrawList& li
                              toScreen(v[i + 2].position), toScreen(v[i + 2].position)};
     if (cut && !overlaps(bounds(corners, 4), *cut))
       continue;
-    list.quad(corners, whole, color);
+    const Vec2 uvs[4] = {inSprite(whole, v[i].uv), inSprite(whole, v[i + 1].uv),
+                         inSprite(whole, v[i + 2].uv), inSprite(whole, v[i + 2].uv)};
+    list.quad(corners, uvs, color);
   }
 }
 

@@ -1,11 +1,15 @@
 // The UI drawn on a real GL ES context (SDL's offscreen driver): a sample panel with text, icon
-// glyphs, a filled bar, a circular countdown and a button, checked by probing pixels. Set
-// FLICKBEAT_UI_SCREENSHOT to a file name to keep the frame as a PNG.
+// glyphs, a filled bar, a circular countdown and a button, and a radial fill of an atlas sprite,
+// checked by probing pixels. Set FLICKBEAT_UI_SCREENSHOT to a file name to keep the frame as a
+// PNG.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/core/app.h"
 #include "engine/platform/headless/headless.h"
@@ -26,8 +30,10 @@ class UiDrawingTest : public ::testing::Test {
   static void SetUpTestSuite() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     window_ = SdlWindow::open({"ui test", WIDTH, HEIGHT, false, false, false});
-    // The fonts the UI asks for by asset path, copied from Debian's packages.
-    root_ = std::filesystem::temp_directory_path() / "flickbeat_ui_drawing_test";
+    // The fonts the UI asks for by asset path, copied from Debian's packages. One folder per
+    // process: ctest runs each test in its own, in parallel, and each removes its folder.
+    root_ = std::filesystem::temp_directory_path() /
+            ("flickbeat_ui_drawing_test_" + std::to_string(getpid()));
     std::filesystem::create_directories(root_ / "Fonts");
     const auto copy = [](const char* from, const char* to) {
       std::filesystem::copy_file(from, root_ / "Fonts" / to,
@@ -149,6 +155,44 @@ TEST_F(UiDrawingTest, ASamplePanel) {
   };
   EXPECT_GT(lightPixels(1530), 10);
   EXPECT_GT(lightPixels(1150), 10);
+}
+
+// A radial fill is drawn as loose triangles; each must show the part of the sprite under it. The
+// sprite is the middle of an atlas page whose border is another colour, so a triangle that maps
+// the whole page, or the whole sprite onto itself, shows the wrong colour at some probe.
+TEST_F(UiDrawingTest, RadialFillMapsEachTriangleOntoItsPartOfTheSprite) {
+  const Color border{1, 1, 0, 1}, topLeft{1, 0, 0, 1}, topRight{0, 1, 0, 1}, bottomLeft{0, 0, 1, 1},
+      bottomRight{1, 1, 1, 1};
+  engine::Image page = engine::Image::filled(16, 16, border);
+  for (int y = 4; y < 12; ++y) {
+    for (int x = 4; x < 12; ++x)
+      page.setPixel(x, y,
+                    y < 8 ? (x < 8 ? topLeft : topRight) : (x < 8 ? bottomLeft : bottomRight));
+  }
+  auto sprite = std::make_shared<Sprite>();
+  sprite->texture = Texture::fromImage(page, TextureFilter::NEAREST);
+  sprite->rect = {4, 4, 8, 8};
+
+  SceneObject& root = SceneObject::create("Canvas");
+  root.addComponent<Canvas>();
+  element("Backdrop", {0, 0}, {2000, 2000}, root).addComponent<Image>().setColor(BACKDROP);
+  Image& dial = element("Dial", {0, 0}, {1600, 1600}, root).addComponent<Image>();
+  dial.setSprite(sprite);
+  dial.setShape(Image::Shape::ELLIPSE);
+  dial.setType(Image::Type::FILLED);
+  dial.setFillMethod(Image::FillMethod::RADIAL_360);
+  dial.setFillOrigin(Image::FillOrigin::TOP);
+  dial.setFillAmount(0.75f);
+
+  render();
+  // Three quarters clockwise from the top: every quadrant but the top-left one.
+  EXPECT_TRUE(near(at({400, 400}), topRight));
+  EXPECT_TRUE(near(at({400, -400}), bottomRight));
+  EXPECT_TRUE(near(at({-400, -400}), bottomLeft));
+  EXPECT_TRUE(near(at({-400, 400}), BACKDROP));
+  // Near the rim, well inside each quadrant.
+  EXPECT_TRUE(near(at({700, 150}), topRight));
+  EXPECT_TRUE(near(at({-150, -700}), bottomLeft));
 }
 
 }  // namespace
