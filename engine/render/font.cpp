@@ -105,7 +105,10 @@ const Glyph& Font::glyph(char32_t codePoint, int pixelSize, bool bold) {
                             (bold ? 1 : 0);
   if (auto it = glyphs_.find(key); it != glyphs_.end())
     return it->second;
-  if (!hasGlyph(codePoint) && fallback_ && fallback_->hasGlyph(codePoint))
+  // Private-use code points mean whatever each font makes of them (DejaVu puts ligatures where
+  // the icon font has its icons): the fallback, our icon font, answers them first.
+  const bool privateUse = codePoint >= 0xE000 && codePoint <= 0xF8FF;
+  if ((privateUse || !hasGlyph(codePoint)) && fallback_ && fallback_->hasGlyph(codePoint))
     return glyphs_[key] = fallback_->glyph(codePoint, pixelSize, bold);
   return rasterise(codePoint, pixelSize, bold, key);
 }

@@ -112,6 +112,9 @@ TEST_F(RenderTest, GlyphAndIconCoverThePixelsTheFontSays) {
     object.destroy();
     app_.app->step();
   }
+  // DejaVu has glyphs of its own at some private-use code points; the icon font's win there.
+  ASSERT_TRUE(font->hasGlyph(0xf001));
+  EXPECT_EQ(font->glyph(0xf001, 60).font, icons.get());
 }
 
 TEST(TextLayout, RichTextColoursBoldAndKerning) {
