@@ -1,8 +1,12 @@
-// Flickbeat's entry point: the desktop window (SDL2 + OpenGL ES 3.0), or `--headless` for a
-// few seconds of game time without a window; `--screenshot out.png` saves the second frame
-// sixty. With no display the window draws offscreen.
+// Flickbeat's entry point: the desktop window (SDL2 + OpenGL ES 3.0) with the sample scene and
+// its music, `--sensors` for the sensor check, or `--headless` for a few seconds of game time
+// without a window; `--screenshot out.png` saves frame sixty. With no display the window draws
+// offscreen.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/app.h"
@@ -13,7 +17,10 @@
 #include "engine/platform/sdl_audio/sdl_audio_output.h"
 #include "engine/render/image.h"
 #include "engine/render/sample_scene.h"
+#include "engine/storage/assets.h"
 #include "engine/storage/sqlite_preference_store.h"
+#include "game/scenes/sample_music.h"
+#include "game/scenes/sensor_check_scene.h"
 
 namespace {
 
@@ -39,7 +46,12 @@ int screenshot(engine::App& app, engine::SdlBackend& desktop, const char* path) 
   return ok ? 0 : 1;
 }
 
-int runDesktop(const char* screenshotPath) {
+struct Options {
+  const char* screenshotPath = nullptr;
+  bool sensors = false;
+};
+
+int runDesktop(const Options& options) {
   auto backend = engine::SdlBackend::open();
   if (!backend) {
     std::puts("Flickbeat: the window could not open; running headless instead.");
@@ -53,26 +65,46 @@ int runDesktop(const char* screenshotPath) {
   // Arrow keys and space play the five movements through the real detectors.
   engine::MotionSynth::install(app);
   engine::registerRenderSample(app.scenes());
-  app.scenes().loadScene("RenderSample");
-  if (screenshotPath)
-    return screenshot(app, desktop, screenshotPath);
+  game::registerSensorCheckScene(app.scenes());
+  if (options.sensors) {
+    app.scenes().loadScene(game::SENSOR_CHECK_SCENE);
+  } else {
+    app.scenes().loadScene("RenderSample");
+    game::playSampleMusic();
+  }
+  if (options.screenshotPath)
+    return screenshot(app, desktop, options.screenshotPath);
   app.run();
   std::printf("Flickbeat: window closed after %lld frames; goodbye.\n",
               static_cast<long long>(app.time().frameCount()));
   return 0;
 }
 
+// The build puts the asset tree at <build>/assets, beside game/ where this program lives, so
+// the game finds it from any working folder; $FLICKBEAT_ASSET_ROOT still wins.
+void useBuiltAssets() {
+  if (const char* root = std::getenv("FLICKBEAT_ASSET_ROOT"); root && *root)
+    return;
+  std::error_code ec;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec)
+    engine::setAssetRoot(program.parent_path().parent_path() / "assets");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  useBuiltAssets();
   engine::setServices(std::make_unique<engine::DesktopServices>());
   engine::setPreferenceStore(engine::openSqlitePreferenceStore(engine::defaultPreferencePath()));
-  const char* screenshotPath = nullptr;
+  Options options;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--headless") == 0)
       return runHeadless();
-    if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc)
-      screenshotPath = argv[++i];
+    if (std::strcmp(argv[i], "--sensors") == 0)
+      options.sensors = true;
+    else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc)
+      options.screenshotPath = argv[++i];
   }
-  return runDesktop(screenshotPath);
+  return runDesktop(options);
 }

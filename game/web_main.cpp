@@ -1,20 +1,14 @@
 // Flickbeat in the browser: the App on the web backend, driven by the browser's frame callback.
-// Until the game's own scenes exist it shows the renderer's sample scene over the tutorial's
-// music loop, while the catalogue's first song is fetched and decoded; then the song plays.
-// "#sensors" opens the sensor check instead.
+// Until the game's own scenes exist it shows the renderer's sample scene with the sample music
+// (the tutorial's loop, then the catalogue's first song once fetched); "#sensors" opens the
+// sensor check instead.
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 
-#include "engine/audio/audio_clip.h"
-#include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
-#include "engine/audio/clip_load.h"
 #include "engine/core/app.h"
-#include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/input/motion_synth.h"
 #include "engine/platform/web/web_app.h"
@@ -25,81 +19,15 @@
 #include "engine/storage/assets.h"
 #include "game/foundation/asset_classes.h"
 #include "game/gameplay/gameplay_enums.h"
+#include "game/scenes/sample_music.h"
 #include "game/scenes/sensor_check.h"
 #include "game/scenes/sensor_check_scene.h"
-#include "game/songs/songs.h"
 
 namespace {
 
-// Plays the tutorial's loop at once and swaps to `songFile` once it has been fetched and decoded.
-class SampleMusic final : public engine::Component {
- public:
-  static inline SampleMusic* instance = nullptr;
-
-  explicit SampleMusic(std::string songFile) : songFile_(std::move(songFile)) {}
-
-  void start() override {
-    instance = this;
-    source_ = &object().addComponent<engine::AudioSource>();
-    source_->setClip(engine::AudioClip::load("Audio/tutorial_loop"));
-    source_->setLoop(true);
-    source_->play();
-    if (!songFile_.empty())
-      load_.emplace("Songs/" + songFile_);
-  }
-
-  void update() override {
-    if (!load_ || load_->done() || !load_->stepFor(DECODE_SECONDS_PER_FRAME))
-      return;
-    if (!load_->result())
-      return;
-    engine::log("Sample: playing the song " + songFile_);
-    source_->stop();
-    source_->setClip(load_->result());
-    source_->play();
-    playingSong_ = true;
-  }
-
-  void onDestroy() override { instance = nullptr; }
-
-  // {"song": name, "progress": 0..1, "received": bytes, "total": bytes, "playing": "song"|"loop"}
-  std::string describe() const {
-    char buffer[256];
-    const engine::PrefetchState* fetch = load_ ? load_->prefetch().get() : nullptr;
-    std::snprintf(buffer, sizeof buffer,
-                  "{\"song\":\"%s\",\"progress\":%.3f,\"received\":%llu,\"total\":%llu,"
-                  "\"fetch\":\"%s\",\"playing\":\"%s\"}",
-                  songFile_.c_str(), load_ ? load_->progress() : 0.0,
-                  fetch ? static_cast<unsigned long long>(fetch->bytesReceived()) : 0ULL,
-                  fetch ? static_cast<unsigned long long>(fetch->bytesTotal()) : 0ULL,
-                  !fetch               ? "none"
-                  : fetch->succeeded() ? "done"
-                  : fetch->finished()  ? "failed"
-                                       : "pending",
-                  playingSong_ ? "song" : "loop");
-    return buffer;
-  }
-
- private:
-  // A third of a 60 Hz frame: the scene keeps drawing smoothly while the song decodes.
-  static constexpr double DECODE_SECONDS_PER_FRAME = 0.005;
-
-  std::string songFile_;
-  engine::AudioSource* source_ = nullptr;
-  std::optional<engine::ClipLoad> load_;
-  bool playingSong_ = false;
-};
-
-void playSampleMusic() {
-  game::Songs::initializeSynchronously();
-  const auto& songs = game::Songs::getAvailableSongs();
-  engine::SceneObject& music = engine::SceneObject::create("SampleMusic");
-  music.dontDestroyOnLoad();
-  music.addComponent<SampleMusic>(songs.empty() ? std::string() : songs.front().fileName);
-}
-
 std::string sampleState() {
-  return SampleMusic::instance ? SampleMusic::instance->describe() : "{}";
+  const game::SampleMusic* music = game::SampleMusic::find();
+  return music ? music->describe() : "{}";
 }
 
 // The page's tests read the sensor check's counts: {"fired": [...], "inverted": [...]} in the
@@ -161,7 +89,7 @@ int main() {
     app->scenes().loadScene(game::SENSOR_CHECK_SCENE);
   } else {
     app->scenes().loadScene("RenderSample");
-    playSampleMusic();
+    game::playSampleMusic();
   }
   engine::runWebApp(std::move(app));
   return 0;

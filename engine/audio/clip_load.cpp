@@ -6,16 +6,20 @@
 
 namespace engine {
 
+namespace {
+// A WAV on disk needs no fetch; otherwise the OGG is brought in (fetched on the web).
+Prefetch fetchFor(std::string_view path) {
+  return assets().prefetch(path, assets().exists(path, ".wav") ? ".wav" : ".ogg");
+}
+}  // namespace
+
 ClipLoad::ClipLoad(std::string_view path)
-    : path_(path),
-      fetch_(assets().prefetch(path, ".ogg")),
-      fetchShare_(fetch_->finished() ? 0.0 : 0.5) {}
+    : path_(path), fetch_(fetchFor(path)), fetchShare_(fetch_->finished() ? 0.0 : 0.5) {}
 
 bool ClipLoad::step(int frames) {
   if (done_ || !fetch_->finished())
     return done_;
-  // A failed fetch has said why; a WAV of the same name may still be on disk.
-  if (!decoder_ && (fetch_->succeeded() || assets().exists(path_, ".wav")))
+  if (!decoder_ && fetch_->succeeded())  // a failed fetch has said why
     decoder_.emplace(ClipDecoder::load(path_));
   done_ = !decoder_ || decoder_->step(frames);
   return done_;

@@ -15,7 +15,8 @@ namespace engine {
 
 class ClipLoad {
  public:
-  /// Starts the prefetch of `path` + ".ogg" (no extension in `path`, as for AudioClip::load).
+  /// Starts the prefetch of `path` + ".ogg" (no extension in `path`, as for AudioClip::load),
+  /// unless a ".wav" of that name is on disk.
   explicit ClipLoad(std::string_view path);
 
   /// Waits for the fetch, then decodes about `frames` more frames; true once finished (then

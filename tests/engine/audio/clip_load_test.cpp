@@ -1,6 +1,6 @@
 // ClipLoad: a clip that must be fetched first waits for its bytes, then decodes in slices to the
 // same samples as a whole decode, with progress that only rises; a clip on disk skips the
-// fetch; a failed fetch ends without a clip unless a WAV of the same name is there.
+// fetch, and so does a WAV; a failed fetch ends without a clip.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -99,7 +99,7 @@ TEST_F(ClipLoadTest, ATimeBudgetDecodesAtLeastOneSmallSliceAndAtMostTheRest) {
   EXPECT_FALSE(waiting.stepFor(60));  // returns at once while the bytes are on their way
 }
 
-TEST_F(ClipLoadTest, AFailedFetchEndsWithoutAClipUnlessAWavIsThere) {
+TEST_F(ClipLoadTest, AFailedFetchEndsWithoutAClipAndAWavOnDiskIsNotFetched) {
   LogCapture log;
   ClipLoad lost("Songs/Lost");
   held[0]->fail("HTTP 404");
@@ -110,7 +110,7 @@ TEST_F(ClipLoadTest, AFailedFetchEndsWithoutAClipUnlessAWavIsThere) {
   const std::vector<float> tone = sine(440, 0.5, 0.25, 22050);
   write("Songs/Beep.wav", wavBytes(tone, 22050, 1));
   ClipLoad beep("Songs/Beep");
-  held[1]->fail("HTTP 404");
+  EXPECT_EQ(held.size(), 1u);
   EXPECT_TRUE(beep.step());
   ASSERT_NE(beep.result(), nullptr);
   EXPECT_EQ(beep.result()->frameCount(), static_cast<std::int64_t>(tone.size()));
