@@ -5,13 +5,13 @@
 
 #include <vector>
 
-#include "allocation_counter.h"
 #include "engine/core/math.h"
 #include "game/gameplay/back_motion_detector.h"
 #include "game/gameplay/front_motion_detector.h"
 #include "game/gameplay/left_motion_detector.h"
 #include "game/gameplay/right_motion_detector.h"
 #include "game/gameplay/up_motion_detector.h"
+#include "tests/support/allocation_counter.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ void feed(benchmark::State& state, std::vector<MotionDetector*> detectors) {
   const std::vector<engine::Vec3> trace = makeTrace();
   long totalAllocations = 0;
   for (auto _ : state) {
-    bench::startCountingAllocations();
+    engine::test::startCountingAllocations();
     for (int i = 0; i < SAMPLES; ++i) {
       if (i % 60 == 0) {
         for (MotionDetector* d : detectors)
@@ -74,7 +74,7 @@ void feed(benchmark::State& state, std::vector<MotionDetector*> detectors) {
       for (MotionDetector* d : detectors)
         d->accelerometerUpdate(s.x, s.y, s.z);
     }
-    totalAllocations += bench::stopCountingAllocations();
+    totalAllocations += engine::test::stopCountingAllocations();
   }
   state.SetItemsProcessed(state.iterations() * SAMPLES);
   state.counters["ns_per_sample"] =

@@ -34,7 +34,7 @@ void PrefetchState::fail(std::string why) {
     return;
   status_ = Status::FAILED;
   error_ = std::move(why);
-  log("Assets: could not fetch \"" + file_ + "\": " + error_);
+  logError("Assets: could not fetch \"" + file_ + "\": " + error_);
 }
 
 }  // namespace engine

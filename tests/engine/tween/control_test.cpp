@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "allocation_counter.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "tests/support/allocation_counter.h"
 #include "tween_fixture.h"
 
 namespace engine {

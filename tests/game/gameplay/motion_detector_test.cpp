@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "allocation_counter.h"
 #include "engine/core/log.h"
 #include "game/gameplay/back_motion_detector.h"
 #include "game/gameplay/constants.h"
@@ -17,6 +16,7 @@
 #include "game/gameplay/left_motion_detector.h"
 #include "game/gameplay/right_motion_detector.h"
 #include "game/gameplay/up_motion_detector.h"
+#include "tests/support/allocation_counter.h"
 
 namespace game {
 namespace {
@@ -247,7 +247,7 @@ TEST(MotionDetector, AMillionSamplesToFiveDetectorsAllocateNothing) {
   RightMotionDetector right(&r);
   UpMotionDetector up(&r);
   MotionDetector* all[] = {&front, &back, &left, &right, &up};
-  testing::startCountingAllocations();
+  engine::test::startCountingAllocations();
   for (int i = 0; i < 1000000; ++i) {
     if (i % 50000 == 0) {
       for (MotionDetector* d : all)
@@ -259,7 +259,7 @@ TEST(MotionDetector, AMillionSamplesToFiveDetectorsAllocateNothing) {
     for (MotionDetector* d : all)
       d->accelerometerUpdate(v, -v, v * 1.2f);
   }
-  EXPECT_EQ(testing::stopCountingAllocations(), 0);
+  EXPECT_EQ(engine::test::stopCountingAllocations(), 0);
 }
 
 }  // namespace

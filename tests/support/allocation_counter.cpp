@@ -1,4 +1,6 @@
-#include "allocation_counter.h"
+// The replacement global operator new and delete behind allocation_counter.h. Atomic counters,
+// so an allocation on another thread while counting is counted, not a data race.
+#include "tests/support/allocation_counter.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -32,7 +34,7 @@ void operator delete[](void* p, std::size_t) noexcept {
   std::free(p);
 }
 
-namespace game::bench {
+namespace engine::test {
 
 void startCountingAllocations() {
   allocations = 0;
@@ -44,4 +46,4 @@ long stopCountingAllocations() {
   return allocations.load();
 }
 
-}  // namespace game::bench
+}  // namespace engine::test
