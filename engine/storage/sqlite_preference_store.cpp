@@ -4,71 +4,38 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <map>
 #include <system_error>
-#include <variant>
 
 #include "engine/core/log.h"
+#include "engine/storage/memory_preference_store.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-using Value = std::variant<int, float, std::string>;
 
 enum ValueType { TYPE_INT = 0, TYPE_FLOAT = 1, TYPE_STRING = 2 };
 
-// Entries are cached in memory and written through, one statement (one transaction) a write.
-class SqlitePreferenceStore final : public PreferenceStore {
+// Reads come from memory; every change is written through, one statement (one transaction) a
+// write.
+class SqlitePreferenceStore final : public MemoryPreferenceStore {
  public:
-  SqlitePreferenceStore(sqlite3* db, fs::path path,
-                        std::map<std::string, Value, std::less<>> entries)
-      : db_(db), path_(std::move(path)), entries_(std::move(entries)) {}
+  SqlitePreferenceStore(sqlite3* db, fs::path path, PreferenceEntries entries)
+      : MemoryPreferenceStore(std::move(entries)), db_(db), path_(std::move(path)) {}
   ~SqlitePreferenceStore() override { sqlite3_close(db_); }
 
-  int getInt(std::string_view key, int defaultValue) const override {
-    return get<int>(key, defaultValue);
-  }
-  float getFloat(std::string_view key, float defaultValue) const override {
-    return get<float>(key, defaultValue);
-  }
-  std::string getString(std::string_view key, std::string_view defaultValue) const override {
-    return get<std::string>(key, std::string(defaultValue));
-  }
-  void setInt(std::string_view key, int value) override { put(key, value); }
-  void setFloat(std::string_view key, float value) override { put(key, value); }
-  void setString(std::string_view key, std::string_view value) override {
-    put(key, std::string(value));
-  }
-  bool hasKey(std::string_view key) const override { return entries_.count(key) > 0; }
-  void deleteKey(std::string_view key) override {
-    if (auto it = entries_.find(key); it != entries_.end())
-      entries_.erase(it);
-    run("DELETE FROM prefs WHERE key = ?1", key, nullptr);
-  }
-  void deleteAll() override {
-    entries_.clear();
-    run("DELETE FROM prefs", {}, nullptr);
-  }
-
  private:
-  template <class T>
-  T get(std::string_view key, T defaultValue) const {
-    const auto it = entries_.find(key);
-    if (it == entries_.end())
-      return defaultValue;
-    const T* value = std::get_if<T>(&it->second);
-    return value ? *value : defaultValue;
-  }
-
-  void put(std::string_view key, Value value) {
-    entries_[std::string(key)] = value;
+  void writeEntry(std::string_view key, const PreferenceValue& value) override {
     run("INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
         "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
         key, &value);
   }
+  void removeEntry(std::string_view key) override {
+    run("DELETE FROM prefs WHERE key = ?1", key, nullptr);
+  }
+  void removeAllEntries() override { run("DELETE FROM prefs", {}, nullptr); }
 
-  void run(const char* sql, std::string_view key, const Value* value) {
+  void run(const char* sql, std::string_view key, const PreferenceValue* value) {
     sqlite3_stmt* stmt = nullptr;
     int rc = sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr);
     if (rc == SQLITE_OK && !key.empty()) {
@@ -95,7 +62,6 @@ class SqlitePreferenceStore final : public PreferenceStore {
 
   sqlite3* db_;
   fs::path path_;
-  std::map<std::string, Value, std::less<>> entries_;
 };
 
 bool exec(sqlite3* db, const char* sql) {
@@ -111,7 +77,7 @@ bool quickCheckPasses(sqlite3* db) {
   return ok;
 }
 
-bool loadEntries(sqlite3* db, std::map<std::string, Value, std::less<>>& out) {
+bool loadEntries(sqlite3* db, PreferenceEntries& out) {
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &stmt, nullptr) !=
       SQLITE_OK) {
@@ -138,8 +104,7 @@ bool loadEntries(sqlite3* db, std::map<std::string, Value, std::less<>>& out) {
 }
 
 /// Opens and checks the file; nullptr with `reason` set when it is unusable.
-sqlite3* tryOpen(const fs::path& path, std::map<std::string, Value, std::less<>>& entries,
-                 std::string& reason) {
+sqlite3* tryOpen(const fs::path& path, PreferenceEntries& entries, std::string& reason) {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
       SQLITE_OK) {
@@ -207,7 +172,7 @@ std::unique_ptr<PreferenceStore> openSqlitePreferenceStore(const fs::path& path)
   std::error_code ec;
   if (path.has_parent_path())
     fs::create_directories(path.parent_path(), ec);
-  std::map<std::string, Value, std::less<>> entries;
+  PreferenceEntries entries;
   std::string reason;
   if (sqlite3* db = tryOpen(path, entries, reason)) {
     return std::make_unique<SqlitePreferenceStore>(db, path, std::move(entries));
