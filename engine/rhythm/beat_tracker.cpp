@@ -57,6 +57,12 @@ std::vector<std::int64_t> BeatTracker::placeBeats(const std::vector<float>& o, s
   std::vector<int> previous(n, -1);
   const int shortest = std::max(1, static_cast<int>(std::floor(0.6 * period)));
   const int longest = static_cast<int>(std::ceil(1.5 * period));
+  // The cost of each interval between beats, computed once rather than per pair.
+  std::vector<double> penalty(longest + 1, 0.0);
+  for (int d = shortest; d <= longest; ++d) {
+    const double ratio = std::log(d / period);
+    penalty[d] = TIGHTNESS * ratio * ratio;
+  }
   const bool anchored = lastBeat_.has_value();
   if (anchored)
     score[0] = 0;
@@ -65,8 +71,7 @@ std::vector<std::int64_t> BeatTracker::placeBeats(const std::vector<float>& o, s
     for (int tau = std::max(0, t - longest); tau <= t - shortest; ++tau) {
       if (score[tau] <= -1e29)
         continue;
-      const double ratio = std::log((t - tau) / period);
-      const double candidate = score[tau] - TIGHTNESS * ratio * ratio;
+      const double candidate = score[tau] - penalty[t - tau];
       if (candidate > best) {
         best = candidate;
         previous[t] = tau;

@@ -1,6 +1,7 @@
 #include "engine/rhythm/feature_extractor.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <numbers>
 
@@ -42,25 +43,35 @@ FeatureExtractor::FeatureExtractor(const AudioClip& clip)
   }
   bandScale_ = static_cast<float>(2.0 / (fftSize_ * sumSquares));
   frame_.resize(fftSize_);
+  bands_.reserve(static_cast<std::size_t>(frameCount_) * FREQUENCY_BANDS);
+  flux_.reserve(static_cast<std::size_t>(frameCount_));
   layoutBands();
 }
 
 // Each band takes the share of every bin's width that falls inside it, so bands narrower than a
-// bin (the lowest ones) still see the energy there.
+// bin (the lowest ones) still see the energy there. A band's bins are always a run.
 void FeatureExtractor::layoutBands() {
   const double binHz = static_cast<double>(clip_.sampleRate()) / fftSize_;
   const double top = std::min(HIGHEST_BAND_HZ, 0.45 * clip_.sampleRate());
   const int bins = fftSize_ / 2;
-  bandBins_.assign(FREQUENCY_BANDS, {});
+  bandLayout_.clear();
+  bandWeights_.clear();
   for (int b = 0; b < FREQUENCY_BANDS; ++b) {
     const double lo = LOWEST_BAND_HZ * std::pow(top / LOWEST_BAND_HZ, b / double(FREQUENCY_BANDS));
     const double hi =
         LOWEST_BAND_HZ * std::pow(top / LOWEST_BAND_HZ, (b + 1) / double(FREQUENCY_BANDS));
+    Band band{0, 0, static_cast<int>(bandWeights_.size())};
     for (int k = std::max(1, int(lo / binHz) - 1); k <= std::min(bins, int(hi / binHz) + 1); ++k) {
       const double overlap = std::min(hi, (k + 0.5) * binHz) - std::max(lo, (k - 0.5) * binHz);
-      if (overlap > 0)
-        bandBins_[b].push_back({k, static_cast<float>(overlap / binHz)});
+      if (overlap <= 0)
+        continue;
+      if (band.count == 0)
+        band.first = k;
+      assert(k == band.first + band.count);
+      ++band.count;
+      bandWeights_.push_back(static_cast<float>(overlap / binHz));
     }
+    bandLayout_.push_back(band);
   }
 }
 
@@ -70,26 +81,53 @@ void FeatureExtractor::computeUntil(std::int64_t frame) {
     computeFrame(t);
 }
 
-void FeatureExtractor::computeFrame(std::int64_t t) {
+// The mono mix of frame t's samples times the window, zero where the frame overhangs the clip.
+void FeatureExtractor::windowFrame(std::int64_t t) {
   const std::int64_t start = t * hop_ - fftSize_ / 2;
   const std::int64_t total = clip_.frameCount();
   const std::int64_t first = std::clamp<std::int64_t>(-start, 0, fftSize_);
   const std::int64_t last = std::clamp<std::int64_t>(total - start, first, fftSize_);
-  std::fill(frame_.begin(), frame_.end(), 0.0f);
-  const float* samples = clip_.samples().data();
+  std::fill(frame_.begin(), frame_.begin() + first, 0.0f);
+  std::fill(frame_.begin() + last, frame_.end(), 0.0f);
+  float* frame = frame_.data() + first;
+  const float* window = window_.data() + first;
   const int channels = clip_.channels();
-  for (std::int64_t i = first; i < last; ++i)
-    frame_[i] = mono(samples, channels, start + i) * window_[i];
+  const float* samples = clip_.samples().data() + (start + first) * channels;
+  const std::int64_t count = last - first;
+  if (channels == 1) {
+    for (std::int64_t i = 0; i < count; ++i)
+      frame[i] = samples[i] * window[i];
+  } else {
+    for (std::int64_t i = 0; i < count; ++i)
+      frame[i] = mono(samples, channels, i) * window[i];
+  }
+}
+
+// Four partial sums keep the adder busy; the sum's rounding is the only thing they change.
+float FeatureExtractor::bandPower(const Band& band) const {
+  const float* p = power_.data() + band.first;
+  const float* w = bandWeights_.data() + band.weightStart;
+  float s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+  int j = 0;
+  for (; j + 4 <= band.count; j += 4) {
+    s0 += w[j] * p[j];
+    s1 += w[j + 1] * p[j + 1];
+    s2 += w[j + 2] * p[j + 2];
+    s3 += w[j + 3] * p[j + 3];
+  }
+  for (; j < band.count; ++j)
+    s0 += w[j] * p[j];
+  return (s0 + s1) + (s2 + s3);
+}
+
+void FeatureExtractor::computeFrame(std::int64_t t) {
+  windowFrame(t);
   fft_.power(frame_.data(), power_);
 
   bands_.resize(bands_.size() + FREQUENCY_BANDS);
   float* bands = &bands_[bands_.size() - FREQUENCY_BANDS];
-  for (int b = 0; b < FREQUENCY_BANDS; ++b) {
-    float sum = 0;
-    for (const BandBin& bb : bandBins_[b])
-      sum += bb.weight * power_[bb.bin];
-    bands[b] = 10.0f * std::sqrt(bandScale_ * sum);
-  }
+  for (int b = 0; b < FREQUENCY_BANDS; ++b)
+    bands[b] = 10.0f * std::sqrt(bandScale_ * bandPower(bandLayout_[b]));
 
   // Flux over log-spaced bands gives each octave the same say, so a broadband hi-hat does not
   // outweigh the kick and snare that carry the beat.
@@ -116,11 +154,20 @@ float FeatureExtractor::volume(std::int64_t first, std::int64_t last) const {
     return 0;
   const float* samples = clip_.samples().data();
   const int channels = clip_.channels();
-  double sum = 0;
-  for (std::int64_t n = first; n < last; ++n) {
-    const float s = mono(samples, channels, n);
-    sum += s * s;
+  // Four partial sums, as in bandPower().
+  double sums[4] = {0, 0, 0, 0};
+  std::int64_t n = first;
+  for (; n + 4 <= last; n += 4) {
+    for (int j = 0; j < 4; ++j) {
+      const float s = mono(samples, channels, n + j);
+      sums[j] += s * s;
+    }
   }
+  for (; n < last; ++n) {
+    const float s = mono(samples, channels, n);
+    sums[0] += s * s;
+  }
+  const double sum = (sums[0] + sums[1]) + (sums[2] + sums[3]);
   return static_cast<float>(10.0 * std::sqrt(sum / static_cast<double>(last - first)));
 }
 

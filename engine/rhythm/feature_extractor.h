@@ -37,11 +37,16 @@ class FeatureExtractor {
   float volume(std::int64_t first, std::int64_t last) const;
 
  private:
-  struct BandBin {
-    int bin;
-    float weight;
+  // A band sums `count` power bins from `first`, weighted by the `count` weights from
+  // `weightStart` in bandWeights_: one flat table instead of a list per band.
+  struct Band {
+    int first;
+    int count;
+    int weightStart;
   };
   void computeFrame(std::int64_t t);
+  void windowFrame(std::int64_t t);
+  float bandPower(const Band& band) const;
   void layoutBands();
 
   const AudioClip& clip_;
@@ -53,7 +58,8 @@ class FeatureExtractor {
   float bandScale_ = 0;
   float level_ = 0;
   float levelDecay_ = 1;
-  std::vector<std::vector<BandBin>> bandBins_;
+  std::vector<Band> bandLayout_;
+  std::vector<float> bandWeights_;
   std::vector<float> frame_;
   std::vector<float> power_;
   std::vector<float> previousLog_;

@@ -3,18 +3,83 @@
 #include <cassert>
 #include <cmath>
 #include <numbers>
-#include <utility>
 
 namespace engine::rhythm {
+namespace {
+
+int log2Of(int n) {
+  int bits = 0;
+  while ((1 << bits) < n)
+    ++bits;
+  return bits;
+}
+
+// The first pass (the gather) is radix-4 when the half-size transform has an even number of
+// radix-2 stages, radix-2 otherwise; every later pass is radix-4, the next one of quarter
+// secondQuarter().
+bool radix4First(int half) {
+  return log2Of(half) % 2 == 0;
+}
+int secondQuarter(int half) {
+  return radix4First(half) ? 4 : 2;
+}
+
+// One radix-4 butterfly column over four sub-transforms of q points that sit in bit-reversed
+// order (offsets 0, q, 2q, 3q hold the residues 0, 2, 1, 3), combined in place. The quarters
+// never overlap; saying so (__restrict) lets the compiler vectorise the column.
+struct Column {
+  float* __restrict r0;
+  float* __restrict i0;
+  float* __restrict r1;
+  float* __restrict i1;
+  float* __restrict r2;
+  float* __restrict i2;
+  float* __restrict r3;
+  float* __restrict i3;
+};
+
+void butterflies(Column c, const float* __restrict w, int q) {
+  const float* __restrict w1r = w;
+  const float* __restrict w1i = w + q;
+  const float* __restrict w2r = w + 2 * q;
+  const float* __restrict w2i = w + 3 * q;
+  const float* __restrict w3r = w + 4 * q;
+  const float* __restrict w3i = w + 5 * q;
+  for (int k = 0; k < q; ++k) {
+    const float t1r = w1r[k] * c.r2[k] - w1i[k] * c.i2[k];
+    const float t1i = w1r[k] * c.i2[k] + w1i[k] * c.r2[k];
+    const float t2r = w2r[k] * c.r1[k] - w2i[k] * c.i1[k];
+    const float t2i = w2r[k] * c.i1[k] + w2i[k] * c.r1[k];
+    const float t3r = w3r[k] * c.r3[k] - w3i[k] * c.i3[k];
+    const float t3i = w3r[k] * c.i3[k] + w3i[k] * c.r3[k];
+    const float s0r = c.r0[k] + t2r, s0i = c.i0[k] + t2i;
+    const float s1r = c.r0[k] - t2r, s1i = c.i0[k] - t2i;
+    const float s2r = t1r + t3r, s2i = t1i + t3i;
+    const float s3r = t1r - t3r, s3i = t1i - t3i;
+    c.r0[k] = s0r + s2r;
+    c.i0[k] = s0i + s2i;
+    c.r2[k] = s0r - s2r;
+    c.i2[k] = s0i - s2i;
+    c.r1[k] = s1r + s3i;  // s1 − i·s3
+    c.i1[k] = s1i - s3r;
+    c.r3[k] = s1r - s3i;  // s1 + i·s3
+    c.i3[k] = s1i + s3r;
+  }
+}
+
+}  // namespace
 
 RealFft::RealFft(int size) : n_(size) {
   assert(size >= 4 && (size & (size - 1)) == 0);
   const int half = size / 2;
-  for (int len = 2; len <= half; len <<= 1) {
-    for (int k = 0; k < len / 2; ++k) {
-      const double angle = -2 * std::numbers::pi * k / len;
-      twiddleRe_.push_back(static_cast<float>(std::cos(angle)));
-      twiddleIm_.push_back(static_cast<float>(std::sin(angle)));
+  for (int q = secondQuarter(half); 4 * q <= half; q *= 4) {
+    for (int j = 1; j <= 3; ++j) {
+      for (int part = 0; part < 2; ++part) {
+        for (int k = 0; k < q; ++k) {
+          const double angle = -2 * std::numbers::pi * j * k / (4 * q);
+          twiddles_.push_back(static_cast<float>(part == 0 ? std::cos(angle) : std::sin(angle)));
+        }
+      }
     }
   }
   for (int k = 0; k < half; ++k) {
@@ -22,65 +87,70 @@ RealFft::RealFft(int size) : n_(size) {
     postRe_.push_back(static_cast<float>(std::cos(angle)));
     postIm_.push_back(static_cast<float>(std::sin(angle)));
   }
-  reversed_.resize(half);
-  int bits = 0;
-  while ((1 << bits) < half)
-    ++bits;
+  const int bits = log2Of(half);
+  source_.resize(half);
   for (int i = 0; i < half; ++i) {
     int r = 0;
     for (int b = 0; b < bits; ++b)
       r |= ((i >> b) & 1) << (bits - 1 - b);
-    reversed_[i] = r;
+    source_[i] = 2 * r;
   }
   re_.resize(half);
   im_.resize(half);
 }
 
-void RealFft::complexFft() {
+// Reads the input in bit-reversed order straight into the first pass, whose twiddles are
+// 1 and −i only: no separate copy or permutation.
+void RealFft::gatherFirstPass(const float* input) {
   const int m = static_cast<int>(re_.size());
   float* re = re_.data();
   float* im = im_.data();
-  for (int i = 0; i < m; ++i) {
-    if (i < reversed_[i]) {
-      std::swap(re[i], re[reversed_[i]]);
-      std::swap(im[i], im[reversed_[i]]);
+  const int* source = source_.data();
+  if (!radix4First(m)) {
+    for (int s = 0; s < m; s += 2) {
+      const float ar = input[source[s]], ai = input[source[s] + 1];
+      const float br = input[source[s + 1]], bi = input[source[s + 1] + 1];
+      re[s] = ar + br;
+      im[s] = ai + bi;
+      re[s + 1] = ar - br;
+      im[s + 1] = ai - bi;
     }
+    return;
   }
-  // The first two stages have twiddles 1 and -i only: one pass over blocks of four.
-  for (int s = 0; s + 3 < m; s += 4) {
-    const float r0 = re[s] + re[s + 1], i0 = im[s] + im[s + 1];
-    const float r1 = re[s] - re[s + 1], i1 = im[s] - im[s + 1];
-    const float r2 = re[s + 2] + re[s + 3], i2 = im[s + 2] + im[s + 3];
-    const float r3 = re[s + 2] - re[s + 3], i3 = im[s + 2] - im[s + 3];
-    re[s] = r0 + r2;
-    im[s] = i0 + i2;
-    re[s + 2] = r0 - r2;
-    im[s + 2] = i0 - i2;
-    re[s + 1] = r1 + i3;  // r1 + (-i)(r3 + i·i3)
-    im[s + 1] = i1 - r3;
-    re[s + 3] = r1 - i3;
-    im[s + 3] = i1 + r3;
+  for (int s = 0; s < m; s += 4) {
+    const float* p0 = input + source[s];
+    const float* p1 = input + source[s + 1];
+    const float* p2 = input + source[s + 2];
+    const float* p3 = input + source[s + 3];
+    const float s0r = p0[0] + p1[0], s0i = p0[1] + p1[1];
+    const float s1r = p0[0] - p1[0], s1i = p0[1] - p1[1];
+    const float s2r = p2[0] + p3[0], s2i = p2[1] + p3[1];
+    const float s3r = p2[0] - p3[0], s3i = p2[1] - p3[1];
+    re[s] = s0r + s2r;
+    im[s] = s0i + s2i;
+    re[s + 2] = s0r - s2r;
+    im[s + 2] = s0i - s2i;
+    re[s + 1] = s1r + s3i;
+    im[s + 1] = s1i - s3r;
+    re[s + 3] = s1r - s3i;
+    im[s + 3] = s1i + s3r;
   }
-  const float* wr = twiddleRe_.data() + (m >= 4 ? 3 : 0);
-  const float* wi = twiddleIm_.data() + (m >= 4 ? 3 : 0);
-  for (int len = m >= 4 ? 8 : 2; len <= m; len <<= 1) {
-    const int h = len / 2;
-    for (int start = 0; start < m; start += len) {
-      float* ar = re + start;
-      float* ai = im + start;
-      float* br = ar + h;
-      float* bi = ai + h;
-      for (int k = 0; k < h; ++k) {
-        const float tr = wr[k] * br[k] - wi[k] * bi[k];
-        const float ti = wr[k] * bi[k] + wi[k] * br[k];
-        br[k] = ar[k] - tr;
-        bi[k] = ai[k] - ti;
-        ar[k] += tr;
-        ai[k] += ti;
-      }
+}
+
+// The size/2 complex transform of the input's (even, odd) sample pairs.
+void RealFft::complexFft(const float* input) {
+  gatherFirstPass(input);
+  const int m = static_cast<int>(re_.size());
+  float* re = re_.data();
+  float* im = im_.data();
+  const float* w = twiddles_.data();
+  for (int q = secondQuarter(m); 4 * q <= m; q *= 4) {
+    for (int start = 0; start < m; start += 4 * q) {
+      float* r = re + start;
+      float* i = im + start;
+      butterflies({r, i, r + q, i + q, r + 2 * q, i + 2 * q, r + 3 * q, i + 3 * q}, w, q);
     }
-    wr += h;
-    wi += h;
+    w += 6 * q;
   }
 }
 
@@ -88,11 +158,7 @@ void RealFft::complexFft() {
 // X_k = E_k + e^(-2πik/size) O_k, with E and O read from bins k and half − k.
 void RealFft::power(const float* input, std::vector<float>& out) {
   const int half = n_ / 2;
-  for (int i = 0; i < half; ++i) {
-    re_[i] = input[2 * i];
-    im_[i] = input[2 * i + 1];
-  }
-  complexFft();
+  complexFft(input);
   out.resize(half + 1);
   out[0] = (re_[0] + im_[0]) * (re_[0] + im_[0]);
   out[half] = (re_[0] - im_[0]) * (re_[0] - im_[0]);

@@ -14,15 +14,21 @@ constexpr float EVEN_RATIO = 0.45f;
 constexpr float HELD_EVEN_RATIO = 0.35f;
 constexpr double HOLD_LOG_RATIO = 0.1;
 
+// Lags in the inner loop, so it runs over contiguous sums and vectorises; each lag still adds
+// its products in time order.
 std::vector<float> autocorrelation(std::span<const float> o, int maxLag) {
-  std::vector<float> r(maxLag + 1, 0.0f);
   const int n = static_cast<int>(o.size());
-  for (int lag = 1; lag <= maxLag && lag < n; ++lag) {
-    double sum = 0;
-    for (int t = lag; t < n; ++t)
-      sum += o[t] * o[t - lag];
-    r[lag] = static_cast<float>(sum / (n - lag));
+  std::vector<double> sums(maxLag + 1, 0.0);
+  for (int t = 1; t < n; ++t) {
+    const float x = o[t];
+    const float* before = o.data() + t;
+    const int top = std::min(maxLag, t);
+    for (int lag = 1; lag <= top; ++lag)
+      sums[lag] += x * before[-lag];
   }
+  std::vector<float> r(maxLag + 1, 0.0f);
+  for (int lag = 1; lag <= maxLag && lag < n; ++lag)
+    r[lag] = static_cast<float>(sums[lag] / (n - lag));
   return r;
 }
 
