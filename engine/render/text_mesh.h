@@ -6,21 +6,10 @@
 #include <string>
 
 #include "engine/render/drawable.h"
+#include "engine/render/text_anchor.h"
 #include "engine/render/text_layout.h"
 
 namespace engine {
-
-enum class TextAnchor {
-  UPPER_LEFT,
-  UPPER_CENTER,
-  UPPER_RIGHT,
-  MIDDLE_LEFT,
-  MIDDLE_CENTER,
-  MIDDLE_RIGHT,
-  LOWER_LEFT,
-  LOWER_CENTER,
-  LOWER_RIGHT,
-};
 
 class TextMesh : public Drawable {
  public:

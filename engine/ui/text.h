@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/render/text_anchor.h"
 #include "engine/ui/graphic.h"
 
 namespace engine::ui {
@@ -48,17 +49,8 @@ class UiFont {
 
 class Text : public Graphic {
  public:
-  enum class Alignment {
-    UPPER_LEFT,
-    UPPER_CENTER,
-    UPPER_RIGHT,
-    MIDDLE_LEFT,
-    MIDDLE_CENTER,
-    MIDDLE_RIGHT,
-    LOWER_LEFT,
-    LOWER_CENTER,
-    LOWER_RIGHT,
-  };
+  /// The same nine places as world text.
+  using Alignment = TextAnchor;
   /// WRAP breaks lines at the rectangle's width; OVERFLOW lets them run on.
   enum class HorizontalOverflow { WRAP, OVERFLOW };
   /// TRUNCATE drops lines below the rectangle; OVERFLOW keeps them.
