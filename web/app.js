@@ -72,8 +72,18 @@
   start.addEventListener('click', onTap);
   start.addEventListener('touchend', function (e) { e.preventDefault(); onTap(); });
 
+  // A phone's browser may take the GPU away (memory pressure, a long time in the background).
+  // Every texture and shader goes with it, so once the context comes back the page starts
+  // afresh; progress and settings are in localStorage.
+  const canvas = document.getElementById('canvas');
+  canvas.addEventListener('webglcontextlost', function (e) {
+    e.preventDefault();  // asks the browser to give the context back
+    say('The browser reset the graphics. The game restarts as soon as they are back.');
+  });
+  canvas.addEventListener('webglcontextrestored', function () { window.location.reload(); });
+
   window.Module = {
-    canvas: document.getElementById('canvas'),
+    canvas: canvas,
     onRuntimeInitialized: function () {
       window.flickbeatPage.status = 'running';
       hint.textContent = 'Tap to start';
@@ -85,7 +95,7 @@
   // The picture folders this screen needs, chosen as the game's asset loader chooses them
   // (game/foundation/asset_classes.cpp; a browser test holds the two to the same answer).
   function pictureFolders() {
-    const box = document.getElementById('canvas').getBoundingClientRect();
+    const box = canvas.getBoundingClientRect();
     const ratio = window.devicePixelRatio || 1;
     const w = Math.round(box.width * ratio);
     const h = Math.round(box.height * ratio);

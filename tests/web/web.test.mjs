@@ -272,6 +272,28 @@ test('audio is silent before the tap and plays after it', async () => {
   await context.close();
 });
 
+test('when the browser takes the graphics away, the page says so and restarts on their return',
+  async () => {
+    const context = await browser.newContext();
+    const { page } = await openGame(context);
+    await page.evaluate(() => {
+      window.fbLose = document.getElementById('canvas').getContext('webgl2')
+        .getExtension('WEBGL_lose_context');
+      window.fbLose.loseContext();
+    });
+    await page.waitForFunction(() => !document.getElementById('notice').hidden);
+    assert.match(await page.textContent('#notice'), /reset the graphics/);
+    await Promise.all([
+      page.waitForNavigation(),
+      page.evaluate(() => window.fbLose.restoreContext()),
+    ]);
+    await page.waitForFunction(() => window.flickbeatPage?.status === 'running' &&
+      JSON.parse(UTF8ToString(Module._flickbeat_debug_state())).frames > 5, null,
+    { timeout: 60000 });
+    assert.equal((await state(page)).graphics, true);
+    await context.close();
+  });
+
 test('without WebGL2 the page says so', async () => {
   const context = await browser.newContext();
   await context.addInitScript(() => {
