@@ -294,6 +294,19 @@ test('when the browser takes the graphics away, the page says so and restarts on
     await context.close();
   });
 
+test('on a touch screen a tap starts the game, drawn at the phone\'s pixels', async () => {
+  const context = await browser.newContext({ hasTouch: true, isMobile: true,
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 });
+  const { page } = await openGame(context);
+  await page.tap('#start');
+  await page.waitForFunction(() => window.flickbeatPage.tapped &&
+    document.getElementById('start').hidden);
+  const s = await state(page);
+  assert.equal(s.width, 1170);
+  assert.equal(s.height, 2532);
+  await context.close();
+});
+
 test('without WebGL2 the page says so', async () => {
   const context = await browser.newContext();
   await context.addInitScript(() => {
