@@ -18,6 +18,10 @@ class Constants {
   static constexpr int DEFAULT_NUMBER_OF_LIVES = 3;
   static constexpr bool PORTRAIT_MODE = true;
 
+  // Base names of the background gradients (+ "-" + device class), as in assets/manifest.json.
+  static inline const std::string BOTTOM_GRADIENT_NAME = "bottomGradient";
+  static inline const std::string TOP_GRADIENT_NAME = "topGradient";
+
   // The three short songs: the first songs of tiers 1, 2 and 3.
   static inline const std::string SHORT_SONG_1 = "FirstFlick";
   static inline const std::string SHORT_SONG_2 = "BackBeat";
