@@ -7,10 +7,11 @@
 #include "engine/render/draw_list.h"        // DrawList, DrawState, SortKey, MaskInteraction
 #include "engine/render/drawable.h"         // Drawable, sorting layers
 #include "engine/render/font.h"             // Font, Glyph
+#include "engine/render/graphics_info.h"    // GraphicsInfo, graphicsInfo()
 #include "engine/render/image.h"            // Image, decodePng, writePng
 #include "engine/render/material.h"         // Material, Shader, BlendMode, Vec4
 #include "engine/render/particle_system.h"  // ParticleSystem, ParticleSettings
-#include "engine/render/renderer.h"         // Renderer, FrameStats, GraphicsInfo
+#include "engine/render/renderer.h"         // Renderer, FrameStats
 #include "engine/render/screen.h"           // screenSize()
 #include "engine/render/sprite.h"           // Sprite, SpriteAtlas, PIXELS_PER_UNIT
 #include "engine/render/sprite_renderer.h"  // SpriteRenderer, SpriteMask

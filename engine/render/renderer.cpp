@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 #include "engine/core/app.h"
 #include "engine/core/log.h"
@@ -19,6 +21,7 @@ Renderer* Renderer::current_ = nullptr;
 
 namespace {
 ScreenSize headlessScreen;
+GraphicsInfo headlessGraphics;
 
 template <class T>
 void collectLive(SceneManager& scenes, std::vector<T*>& out) {
@@ -36,6 +39,27 @@ ScreenSize screenSize() {
 
 void setHeadlessScreenSize(ScreenSize size) {
   headlessScreen = size;
+}
+
+GraphicsInfo graphicsInfo() {
+  if (const Renderer* r = Renderer::current())
+    return r->graphicsInfo();
+  return headlessGraphics;
+}
+
+void setHeadlessGraphicsInfo(GraphicsInfo info) {
+  headlessGraphics = std::move(info);
+}
+
+std::string graphicsApiName(std::string_view glVersion) {
+  for (const std::string_view api : {"WebGL ", "OpenGL ES "}) {
+    const std::size_t at = glVersion.find(api);
+    if (at == std::string_view::npos)
+      continue;
+    const std::size_t end = glVersion.find_first_not_of("0123456789.", at + api.size());
+    return std::string(glVersion.substr(at, end == std::string_view::npos ? end : end - at));
+  }
+  return std::string(glVersion);
 }
 
 std::unique_ptr<Renderer> Renderer::create(gl::ProcLoader loader, int width, int height) {
@@ -95,17 +119,19 @@ void Renderer::readGraphicsInfo() {
     const auto* s = reinterpret_cast<const char*>(gl::glGetString(name));
     return std::string(s ? s : "");
   };
-  info_.apiName = text(GL_VERSION);
+  info_.version = text(GL_VERSION);
+  info_.apiName = graphicsApiName(info_.version);
   info_.device = text(GL_RENDERER);
   gl::glGetIntegerv(GL_MAX_TEXTURE_SIZE, &info_.maxTextureSize);
-  const int m = info_.maxTextureSize;
-  info_.graphicsMemoryMB = m >= 16384 ? 2048 : m >= 8192 ? 1024 : m >= 4096 ? 512 : 256;
-  info_.memoryEstimated = true;
+  // Neither GL ES nor WebGL reports graphics memory; 0 says so rather than a guess.
+  info_.graphicsMemoryMB = 0;
+  // Instanced drawing is core in GL ES 3.0 and WebGL2, the least this renderer runs on.
+  info_.supportsInstancing = true;
   GLint stencil = 0;
   gl::glBindFramebuffer(GL_FRAMEBUFFER, 0);
   gl::glGetIntegerv(GL_STENCIL_BITS, &stencil);
-  log("Renderer: " + info_.apiName + " on " + info_.device + ", largest texture " +
-      std::to_string(m) + (stencil ? "" : ", no stencil: sprite masks are off"));
+  log("Renderer: " + info_.version + " on " + info_.device + ", largest texture " +
+      std::to_string(info_.maxTextureSize) + (stencil ? "" : ", no stencil: sprite masks are off"));
 }
 
 void Renderer::attach(App& app) {

@@ -13,6 +13,7 @@
 #include "engine/core/math.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/gl.h"
+#include "engine/render/graphics_info.h"
 #include "engine/render/image.h"
 
 namespace engine {
@@ -29,17 +30,6 @@ struct FrameStats {
   int drawCalls = 0;
   int sprites = 0;  ///< quads submitted (a text's glyphs and a system's particles count each)
   int cameras = 0;
-};
-
-/// Facts for the device tiers, read once from the context.
-struct GraphicsInfo {
-  std::string apiName;  ///< e.g. "OpenGL ES 3.2 Mesa 22.3.6"
-  std::string device;   ///< GL_RENDERER, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)"
-  int maxTextureSize = 0;
-  /// Megabytes of graphics memory. GL ES cannot tell, so it is estimated from the largest
-  /// texture size: 16384 and up → 2048, 8192 → 1024, 4096 → 512, else 256.
-  int graphicsMemoryMB = 0;
-  bool memoryEstimated = true;
 };
 
 class Renderer {

@@ -26,6 +26,7 @@ struct SystemInfo {
   std::string language;  ///< system language as a tag, e.g. "en-US", "fr-FR"
   int processorCount = 1;
   std::string deviceModel;
+  int systemMemoryMB = 0;  ///< 0 when the platform cannot tell
 };
 
 class Services {
@@ -49,7 +50,7 @@ class RecordingServices : public Services {
   void setKeepScreenOn(bool on) override { keepScreenOn = on; }
   void openUrl(std::string_view url) override { openedUrls.emplace_back(url); }
 
-  SystemInfo info{"headless", "en-US", 1, "headless"};
+  SystemInfo info{"headless", "en-US", 1, "headless", 0};
   int vibrations = 0;
   bool keepScreenOn = false;
   std::vector<std::string> openedUrls;

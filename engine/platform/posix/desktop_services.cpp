@@ -4,8 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <charconv>
+#include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,6 +41,36 @@ std::string languageTagFromLocale(std::string_view locale) {
   return tag;
 }
 
+int systemMemoryMBFromMeminfo(std::string_view meminfo) {
+  constexpr std::string_view key = "MemTotal:";
+  std::size_t at = 0;
+  if (meminfo.substr(0, key.size()) != key) {
+    at = meminfo.find("\n" + std::string(key));
+    if (at == std::string_view::npos)
+      return 0;
+    ++at;
+  }
+  at = meminfo.find_first_not_of(' ', at + key.size());
+  if (at == std::string_view::npos)
+    return 0;
+  long long kilobytes = 0;
+  const char* end = meminfo.data() + meminfo.size();
+  if (std::from_chars(meminfo.data() + at, end, kilobytes).ec != std::errc() || kilobytes < 0)
+    return 0;
+  return static_cast<int>(std::min<long long>(kilobytes / 1024, INT_MAX));
+}
+
+namespace {
+
+int systemMemoryMB() {
+  std::ifstream file("/proc/meminfo");
+  std::stringstream text;
+  text << file.rdbuf();
+  return systemMemoryMBFromMeminfo(text.str());
+}
+
+}  // namespace
+
 SystemInfo DesktopServices::systemInfo() const {
   const char* lang = std::getenv("LC_ALL");
   if (!lang || !*lang)
@@ -44,7 +79,7 @@ SystemInfo DesktopServices::systemInfo() const {
     lang = std::getenv("LANG");
   const long processors = sysconf(_SC_NPROCESSORS_ONLN);
   return {"desktop", languageTagFromLocale(lang ? lang : ""),
-          processors > 0 ? static_cast<int>(processors) : 1, "desktop"};
+          processors > 0 ? static_cast<int>(processors) : 1, "desktop", systemMemoryMB()};
 }
 
 void DesktopServices::openUrl(std::string_view url) {

@@ -1,5 +1,6 @@
 // Services on a desktop (Linux): the OS's local clock, the language from the locale settings,
-// opening a URL with xdg-open. Vibration has no desktop equivalent and is only counted.
+// the memory size from /proc/meminfo, opening a URL with xdg-open. Vibration has no desktop
+// equivalent and is only counted.
 #pragma once
 
 #include "engine/services/services.h"
@@ -21,5 +22,7 @@ class DesktopServices : public Services {
 
 /// "fr_FR.UTF-8" → "fr-FR"; "" or "C" / "POSIX" → "en-US".
 std::string languageTagFromLocale(std::string_view locale);
+/// Megabytes of "MemTotal:" in the text of /proc/meminfo (given in kB); 0 without that line.
+int systemMemoryMBFromMeminfo(std::string_view meminfo);
 
 }  // namespace engine

@@ -55,6 +55,11 @@ EM_JS(char*, fb_language, (), {
 EM_JS(int, fb_processor_count, (), { return navigator.hardwareConcurrency || 1; });
 // clang-format on
 
+// Only Chromium tells, in coarse gigabytes (0.25 to 8); elsewhere 0 says unknown.
+// clang-format off
+EM_JS(int, fb_system_memory_mb, (), { return Math.round((navigator.deviceMemory || 0) * 1024); });
+// clang-format on
+
 }  // namespace
 
 namespace engine {
@@ -70,7 +75,8 @@ LocalDateTime WebServices::localNow() const {
 
 SystemInfo WebServices::systemInfo() const {
   char* language = fb_language();
-  SystemInfo info{"web", language ? language : "en-US", fb_processor_count(), "browser"};
+  SystemInfo info{"web", language ? language : "en-US", fb_processor_count(), "browser",
+                  fb_system_memory_mb()};
   std::free(language);
   return info;
 }
