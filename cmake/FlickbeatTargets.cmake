@@ -1,4 +1,5 @@
 # Helpers shared by every folder's CMakeLists.txt.
+include(${CMAKE_CURRENT_LIST_DIR}/FlickbeatLayers.cmake)
 
 # Our own code compiles with warnings as errors; third-party headers come in as SYSTEM.
 add_library(flickbeat_warnings INTERFACE)
@@ -16,12 +17,20 @@ function(flickbeat_optional_subdirectory dir)
   endif()
 endfunction()
 
-# flickbeat_library(<name> SOURCES ... DEPS ...): a static library of ours.
+# flickbeat_library(<name> [LAYER n] SOURCES ... DEPS ...): a static library of ours, in layer n
+# (0, the engine's, unless given; the game's libraries must give theirs: FlickbeatLayers.cmake).
 function(flickbeat_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LAYER" "SOURCES;DEPS" ${ARGN})
+  if(NOT DEFINED ARG_LAYER)
+    if(name MATCHES "^game_")
+      message(FATAL_ERROR "${name}: a game library names its LAYER (game/README.md)")
+    endif()
+    set(ARG_LAYER 0)
+  endif()
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE flickbeat_warnings)
+  flickbeat_set_layer(${name} ${ARG_LAYER})
   set_property(GLOBAL APPEND PROPERTY FLICKBEAT_LIBRARIES ${name})
 endfunction()
 

@@ -1,41 +1,85 @@
-// Flickbeat's entry point: the desktop window (SDL2 + OpenGL ES 3.0) with the sample scene and
-// its music, `--sensors` for the sensor check, or `--headless` for a few seconds of game time
-// without a window; `--screenshot out.png` saves frame sixty. With no display the window draws
-// offscreen.
+// Flickbeat's entry point on the desktop: the SDL2 window (OpenGL ES 3.0) with the game, or
+// `--headless` for three seconds of game time without a window. `--scene <name>` opens that
+// scene instead of the first (`--sensors` is the sensor check); `--screenshot out.png` saves
+// frame sixty and exits. With no display the window draws offscreen.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <system_error>
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/app.h"
+#include "engine/core/scene.h"
 #include "engine/input/motion_synth.h"
 #include "engine/platform/headless/headless_backend.h"
 #include "engine/platform/posix/desktop_services.h"
 #include "engine/platform/sdl/sdl_backend.h"
 #include "engine/platform/sdl_audio/sdl_audio_output.h"
 #include "engine/render/image.h"
-#include "engine/render/sample_scene.h"
 #include "engine/storage/assets.h"
 #include "engine/storage/sqlite_preference_store.h"
-#include "game/scenes/sample_music.h"
+#include "game/scenes/register_game.h"
 #include "game/scenes/sensor_check_scene.h"
 
 namespace {
 
-int runHeadless() {
-  std::puts("Flickbeat: running headless for 3 seconds of game time.");
+constexpr char USAGE[] =
+    "usage: flickbeat [--scene <name>] [--sensors] [--screenshot <file.png>] [--headless]\n";
+
+struct Options {
+  std::string scene;
+  const char* screenshotPath = nullptr;
+  bool headless = false;
+};
+
+std::optional<Options> parseOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--sensors") {
+      options.scene = game::SENSOR_CHECK_SCENE;
+    } else if (arg == "--scene" && hasValue) {
+      options.scene = argv[++i];
+    } else if (arg == "--screenshot" && hasValue) {
+      options.screenshotPath = argv[++i];
+    } else {
+      std::fprintf(stderr, "Flickbeat: cannot use the argument \"%s\".\n%s", argv[i], USAGE);
+      return std::nullopt;
+    }
+  }
+  return options;
+}
+
+// Registers the game and opens the chosen scene; false when there is no such scene.
+bool startGame(engine::App& app, const Options& options) {
+  game::registerGame(app);
+  if (game::openScene(app, options.scene))
+    return true;
+  std::fputs(USAGE, stderr);
+  return false;
+}
+
+int runHeadless(const Options& options) {
   auto backend = std::make_unique<engine::HeadlessBackend>();
   engine::HeadlessBackend& clock = *backend;
   engine::App app(std::move(backend));
+  if (!startGame(app, options))
+    return 2;
+  std::puts("Flickbeat: running headless for 3 seconds of game time.");
   app.runUntil([&] { return clock.now() >= 3.0; }, 60 * 60);
-  std::printf("Flickbeat: ran %lld frames headless; goodbye.\n",
-              static_cast<long long>(app.time().frameCount()));
+  std::printf("Flickbeat: ran %lld frames headless in %s; goodbye.\n",
+              static_cast<long long>(app.time().frameCount()),
+              app.scenes().activeScene().name().c_str());
   return 0;
 }
 
-// Renders one second of the sample scene and writes its last frame to `path`.
+// Renders one second of the scene and writes its last frame to `path`.
 int screenshot(engine::App& app, engine::SdlBackend& desktop, const char* path) {
   app.runFrames(59);
   desktop.renderer().captureNextFrame();
@@ -46,16 +90,11 @@ int screenshot(engine::App& app, engine::SdlBackend& desktop, const char* path) 
   return ok ? 0 : 1;
 }
 
-struct Options {
-  const char* screenshotPath = nullptr;
-  bool sensors = false;
-};
-
 int runDesktop(const Options& options) {
   auto backend = engine::SdlBackend::open();
   if (!backend) {
     std::puts("Flickbeat: the window could not open; running headless instead.");
-    return runHeadless();
+    return runHeadless(options);
   }
   engine::SdlBackend& desktop = *backend;
   engine::App app(std::move(backend));
@@ -64,14 +103,8 @@ int runDesktop(const Options& options) {
     engine::setAudioOutput(std::move(output));
   // Arrow keys and space play the five movements through the real detectors.
   engine::MotionSynth::install(app);
-  engine::registerRenderSample(app.scenes());
-  game::registerSensorCheckScene(app.scenes());
-  if (options.sensors) {
-    app.scenes().loadScene(game::SENSOR_CHECK_SCENE);
-  } else {
-    app.scenes().loadScene("RenderSample");
-    game::playSampleMusic();
-  }
+  if (!startGame(app, options))
+    return 2;
   if (options.screenshotPath)
     return screenshot(app, desktop, options.screenshotPath);
   app.run();
@@ -94,17 +127,11 @@ void useBuiltAssets() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::optional<Options> options = parseOptions(argc, argv);
+  if (!options)
+    return 2;
   useBuiltAssets();
   engine::setServices(std::make_unique<engine::DesktopServices>());
   engine::setPreferenceStore(engine::openSqlitePreferenceStore(engine::defaultPreferencePath()));
-  Options options;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--headless") == 0)
-      return runHeadless();
-    if (std::strcmp(argv[i], "--sensors") == 0)
-      options.sensors = true;
-    else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc)
-      options.screenshotPath = argv[++i];
-  }
-  return runDesktop(options);
+  return options->headless ? runHeadless(*options) : runDesktop(*options);
 }

@@ -1,7 +1,6 @@
-// Flickbeat in the browser: the App on the web backend, driven by the browser's frame callback.
-// Until the game's own scenes exist it shows the renderer's sample scene with the sample music
-// (the tutorial's loop, then the catalogue's first song once fetched); "#sensors" opens the
-// sensor check instead.
+// Flickbeat in the browser: the App on the web backend, driven by the browser's frame callback,
+// started like the desktop through game::registerGame. "#scene=<name>" after the address opens
+// that scene ("#sensors" the sensor check); an unknown name is logged and the first scene opens.
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -15,13 +14,12 @@
 #include "engine/platform/web/web_backend.h"
 #include "engine/platform/web/web_debug.h"
 #include "engine/platform/web_audio/web_audio_output.h"
-#include "engine/render/sample_scene.h"
 #include "engine/storage/assets.h"
 #include "game/foundation/asset_classes.h"
 #include "game/gameplay/gameplay_enums.h"
+#include "game/scenes/register_game.h"
 #include "game/scenes/sample_music.h"
 #include "game/scenes/sensor_check.h"
-#include "game/scenes/sensor_check_scene.h"
 
 namespace {
 
@@ -77,20 +75,15 @@ int main() {
   if (!web.hasGraphics())
     engine::log("Flickbeat: WebGL2 is not available in this browser");
   web.attach(*app);
-  engine::registerRenderSample(app->scenes());
-  game::registerSensorCheckScene(app->scenes());
+  game::registerGame(*app);
   engine::registerDebugQuery("sensors", sensorCounts);
   engine::registerDebugQuery("sample", sampleState);
   engine::registerDebugQuery("pictureFolders",
                              [backend = &web] { return pictureFolders(*backend); });
   // Keyboard play for a browser without motion (a desktop); a phone's sensor takes over.
   engine::MotionSynth::install(*app, {}, [backend = &web] { return backend->hasMotionSensor(); });
-  if (engine::pageFragment() == "#sensors") {
-    app->scenes().loadScene(game::SENSOR_CHECK_SCENE);
-  } else {
-    app->scenes().loadScene("RenderSample");
-    game::playSampleMusic();
-  }
+  if (!game::openScene(*app, game::sceneFromFragment(engine::pageFragment())))
+    game::openScene(*app, "");
   engine::runWebApp(std::move(app));
   return 0;
 }

@@ -29,7 +29,9 @@ std::shared_ptr<Font> sampleFont(std::string_view asset, const char* system) {
   return Font::loadFile(system);
 }
 
-void buildSample() {
+}  // namespace
+
+void buildRenderSample() {
   const ScreenSize screen = screenSize();
   auto& cameraObject = SceneObject::create("Main Camera");
   cameraObject.setLocalPosition({0, 0, -10});
@@ -94,10 +96,8 @@ void buildSample() {
   particles.setSortingOrder(10);
 }
 
-}  // namespace
-
 void registerRenderSample(SceneManager& scenes) {
-  scenes.registerScene("RenderSample", buildSample);
+  scenes.registerScene("RenderSample", buildRenderSample);
 }
 
 }  // namespace engine

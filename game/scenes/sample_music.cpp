@@ -54,7 +54,6 @@ SampleMusic& playSampleMusic() {
   Songs::initializeSynchronously();
   const auto& songs = Songs::getAvailableSongs();
   engine::SceneObject& music = engine::SceneObject::create("SampleMusic");
-  music.dontDestroyOnLoad();
   return music.addComponent<SampleMusic>(songs.empty() ? std::string() : songs.front().fileName);
 }
 

@@ -41,8 +41,8 @@ class SampleMusic final : public engine::Component {
   bool playingSong_ = false;
 };
 
-/// Loads the catalogue if needed and starts a persistent "SampleMusic" object with its first
-/// song (the loop alone when the catalogue is empty).
+/// Loads the catalogue if needed and starts a "SampleMusic" object, in the scene being built (or
+/// the active one), with its first song (the loop alone when the catalogue is empty).
 SampleMusic& playSampleMusic();
 
 }  // namespace game

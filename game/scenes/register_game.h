@@ -1,0 +1,36 @@
+// The one start-up path: registerGame() gives an App every scene of the game (and, as they land,
+// its object templates), and openScene() opens one by name. The desktop (main.cpp), the web
+// (web_main.cpp) and the tests all start this way; `--scene <name>` and `#scene=<name>` reach
+// openScene() for review and tests.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class App;
+}  // namespace engine
+
+namespace game {
+
+/// The scene the game opens when none is asked for: the renderer's sample with the first song,
+/// until the game's own first scene exists.
+inline constexpr char SAMPLE_SCENE[] = "SampleScene";
+inline constexpr const char* FIRST_SCENE = SAMPLE_SCENE;
+
+/// Registers every scene of the game with `app`, and Escape / back. Call once per App.
+void registerGame(engine::App& app);
+
+/// The names of the scenes registerGame() registers, in a stable order.
+const std::vector<std::string>& gameSceneNames();
+
+/// Loads the named scene (the first scene when `name` is empty) at the end of this frame. An
+/// unknown name is logged with the list of scenes and opens nothing: false.
+bool openScene(engine::App& app, std::string_view name);
+
+/// The scene named by a page address's fragment: "#scene=<name>" gives the name (percent-escapes
+/// decoded), the older "#sensors" the sensor check; anything else "".
+std::string sceneFromFragment(std::string_view fragment);
+
+}  // namespace game

@@ -1,0 +1,1 @@
+int layers_fixture;
