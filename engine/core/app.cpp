@@ -69,13 +69,17 @@ void App::step() {
 
 void App::advanceClocks() {
   const double realtime = backend_->beginFrame();
-  float unscaled = static_cast<float>(realtime - lastRealtime_);
-  unscaled = std::clamp(unscaled, 0.0f, Time::MAXIMUM_DELTA_TIME);
+  // Sums stay in double: float steps of 0.02 s add up to just under 0.1 after five frames,
+  // and a 0.1 s wait would end a frame late.
+  const double unscaled =
+      std::clamp(realtime - lastRealtime_, 0.0, static_cast<double>(Time::MAXIMUM_DELTA_TIME));
+  const double scaled = unscaled * time_.timeScale_;
   lastRealtime_ = realtime;
-  time_.unscaledDeltaTime_ = unscaled;
-  time_.deltaTime_ = unscaled * time_.timeScale_;
+  time_.unscaledDeltaTime_ = static_cast<float>(unscaled);
+  time_.deltaTime_ = static_cast<float>(scaled);
+  time_.exactDeltaTime_ = scaled;
   time_.unscaledTime_ += unscaled;
-  time_.time_ += time_.deltaTime_;
+  time_.time_ += scaled;
   ++time_.frameCount_;
 }
 
@@ -101,7 +105,7 @@ void App::startComponents() {
 }
 
 void App::runFixedSteps(double previousRealtime, double realtime) {
-  fixedAccumulator_ += time_.deltaTime_;
+  fixedAccumulator_ += time_.exactDeltaTime_;
   const double fixed = time_.fixedDeltaTime_;
   const int steps = static_cast<int>((fixedAccumulator_ + 1e-9) / fixed);
   time_.inFixedStep_ = true;

@@ -14,7 +14,7 @@ RoutineHandle Component::startRoutine(Routine routine) {
 }
 
 void Component::stopRoutine(const RoutineHandle& handle) {
-  app().routines().stop(handle);
+  handle.stop();
 }
 
 void Component::stopAllRoutines() {

@@ -36,16 +36,19 @@ RoutineHandle RoutineRunner::start(Component& host, Routine routine) {
   return RoutineHandle(state);
 }
 
-void RoutineRunner::stop(const RoutineHandle& handle) {
-  const auto& state = handle.state();
-  if (!state || state->finished)
+void RoutineHandle::stop() const {
+  if (!state_ || state_->finished)
     return;
-  state->finished = true;
-  // A routine cannot free its own frame while it runs; compact() frees it later.
-  if (!state->running && state->handle) {
-    state->handle.destroy();
-    state->handle = {};
+  state_->finished = true;
+  // A routine cannot free its own frame while it runs; the runner frees it later.
+  if (!state_->running && state_->handle) {
+    state_->handle.destroy();
+    state_->handle = {};
   }
+}
+
+void RoutineRunner::stop(const RoutineHandle& handle) {
+  handle.stop();
 }
 
 void RoutineRunner::stopAll(const Component& host) {
@@ -62,6 +65,8 @@ void RoutineRunner::step(const std::shared_ptr<RoutineState>& state) {
     stop(RoutineHandle(state));
     return;
   }
+  if (!state->host->awoken())
+    return;  // its scene is still loading: the first step waits for the activation
   state->running = true;
   state->handle.resume();
   state->running = false;

@@ -49,6 +49,10 @@ class RoutineHandle {
   explicit RoutineHandle(std::shared_ptr<RoutineState> state) : state_(std::move(state)) {}
   /// True once the routine has run to its end or was stopped.
   bool done() const;
+  /// Stops the routine silently: its remaining steps never run, and routines waiting on it
+  /// resume as they would at its end. From inside the routine itself it ends at its next wait.
+  /// Does nothing on an empty or ended handle.
+  void stop() const;
   const std::shared_ptr<RoutineState>& state() const { return state_; }
 
  private:
@@ -148,9 +152,10 @@ class RoutineRunner {
   RoutineRunner& operator=(const RoutineRunner&) = delete;
   ~RoutineRunner();
 
-  /// Runs the routine's first step now; it then resumes as its waits end.
+  /// Runs the routine's first step now; it then resumes as its waits end. A host that has not
+  /// woken yet (its scene is loading in the background) runs it from the first frame after.
   RoutineHandle start(Component& host, Routine routine);
-  /// Stops the routine silently (its remaining steps never run).
+  /// handle.stop().
   void stop(const RoutineHandle& handle);
   void stopAll(const Component& host);
   /// Stage 4 of the frame: resumes every routine whose wait (other than end of frame) is over.

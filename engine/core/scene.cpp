@@ -9,7 +9,11 @@ namespace engine {
 
 // --- Scene -----------------------------------------------------------------------------------
 
-Scene::Scene(std::string name) : name_(std::move(name)) {}
+namespace {
+std::uint64_t nextSceneSerial = 1;
+}
+
+Scene::Scene(std::string name) : name_(std::move(name)), serial_(nextSceneSerial++) {}
 
 Scene::~Scene() = default;
 
@@ -52,6 +56,15 @@ void Scene::moveSubtreeTo(SceneObject& root, Scene& target) {
     target.hasGarbage_ = true;
 }
 
+void Scene::wakeComponents() {
+  awake_ = true;
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c->alive() && !c->awoken_)
+      c->wake();
+  }
+}
+
 void Scene::scheduleDestroy(SceneObject& object, double atTime) {
   delayedDestroys_.emplace_back(Ref<SceneObject>(&object), atTime);
 }
@@ -75,8 +88,10 @@ void Scene::collectGarbage() {
         dead.push_back(o.get());
     }
     for (SceneObject* o : dead) {
-      for (std::size_t i = 0; i < o->components_.size(); ++i)
-        o->components_[i]->onDestroy();
+      for (std::size_t i = 0; i < o->components_.size(); ++i) {
+        if (o->components_[i]->awoken_)
+          o->components_[i]->onDestroy();
+      }
     }
     std::unordered_set<const SceneObject*> deadSet(dead.begin(), dead.end());
     for (SceneObject* o : dead) {
@@ -139,16 +154,23 @@ std::shared_ptr<SceneLoad> SceneManager::loadSceneAsync(std::string_view name) {
     log("Scene \"" + std::string(name) + "\" is not registered; load ignored");
     return nullptr;
   }
-  if (loadingScene_) {
-    log("Background load of \"" + backgroundLoad_->name_ + "\" abandoned for \"" +
-        std::string(name) + "\"");
-    loadingScene_->destroyAll();
-  }
+  abandonBackgroundLoad(name);
   backgroundLoad_ = std::make_shared<SceneLoad>();
   backgroundLoad_->name_ = std::string(name);
   loadingScene_ = std::make_unique<Scene>(std::string(name));
+  loadingScene_->awake_ = false;
   nextSlice_ = 0;
   return backgroundLoad_;
+}
+
+void SceneManager::abandonBackgroundLoad(std::string_view forName) {
+  if (!loadingScene_)
+    return;
+  log("Background load of \"" + backgroundLoad_->name_ + "\" abandoned for \"" +
+      std::string(forName) + "\"");
+  loadingScene_->destroyAll();
+  loadingScene_.reset();
+  backgroundLoad_.reset();
 }
 
 void SceneManager::advanceBackgroundLoad() {
@@ -168,12 +190,39 @@ void SceneManager::advanceBackgroundLoad() {
   backgroundLoad_->progress_ = 1;
   backgroundLoad_->done_ = true;
   backgroundLoad_.reset();
-  activate(std::move(loadingScene_));
+  // The old scene goes first, so that the new scene's components wake without meeting it.
+  replaceActive(std::move(loadingScene_));
+  notifyActivation();
 }
 
-void SceneManager::activate(std::unique_ptr<Scene> scene) {
+void SceneManager::replaceActive(std::unique_ptr<Scene> scene) {
   active_->destroyAll();
   active_ = std::move(scene);
+  active_->wakeComponents();
+}
+
+int SceneManager::addActivationCallback(std::function<void(Scene&)> callback) {
+  const int id = nextCallbackId_++;
+  activationCallbacks_.push_back(
+      {id, std::make_shared<std::function<void(Scene&)>>(std::move(callback))});
+  return id;
+}
+
+void SceneManager::removeActivationCallback(int id) {
+  for (auto& cb : activationCallbacks_) {
+    if (cb.id == id)
+      cb.callback = nullptr;
+  }
+}
+
+void SceneManager::notifyActivation() {
+  // Callbacks may add or remove callbacks; removed ones are cleared, then dropped here.
+  const std::size_t n = activationCallbacks_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (const auto callback = activationCallbacks_[i].callback)
+      (*callback)(*active_);
+  }
+  std::erase_if(activationCallbacks_, [](const ActivationCallback& cb) { return !cb.callback; });
 }
 
 void SceneManager::endOfFrame(double now) {
@@ -187,20 +236,13 @@ void SceneManager::endOfFrame(double now) {
   if (!hasPendingLoad_)
     return;
   hasPendingLoad_ = false;
-  if (loadingScene_) {
-    log("Background load of \"" + backgroundLoad_->name_ + "\" abandoned for \"" + pendingLoad_ +
-        "\"");
-    loadingScene_->destroyAll();
-    loadingScene_.reset();
-    backgroundLoad_.reset();
-  }
-  auto scene = std::make_unique<Scene>(pendingLoad_);
-  active_->destroyAll();
-  active_ = std::move(scene);
+  abandonBackgroundLoad(pendingLoad_);
+  replaceActive(std::make_unique<Scene>(pendingLoad_));
   buildTarget_ = active_.get();
   for (const Builder& slice : *findBuilder(pendingLoad_))
     slice();
   buildTarget_ = nullptr;
+  notifyActivation();
 }
 
 }  // namespace engine

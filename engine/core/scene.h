@@ -2,6 +2,7 @@
 // name; loads switch at the end of the frame, at once or after a background load in slices.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,6 +22,10 @@ class Scene {
   Scene& operator=(const Scene&) = delete;
 
   const std::string& name() const { return name_; }
+  /// Unique among the scenes of a run: a scene loaded twice has two serials.
+  std::uint64_t serial() const { return serial_; }
+  /// False while the scene loads in the background: its components have not woken yet.
+  bool isAwake() const { return awake_; }
   /// Root objects in sibling order (destroyed ones stay listed until the end of the frame).
   const std::vector<SceneObject*>& roots() const { return roots_; }
   /// A root object by name, or nullptr.
@@ -39,6 +44,9 @@ class Scene {
   void adopt(std::unique_ptr<SceneObject> object, SceneObject* parent);
   void moveSubtreeTo(SceneObject& root, Scene& target);
   void registerComponent(Component* component) { components_.push_back(component); }
+  /// Marks the scene awake and wakes every component that has not woken yet, in the order they
+  /// were added; components added meanwhile wake as they are added.
+  void wakeComponents();
   /// Frees destroyed objects, calling onDestroy on their components first.
   void collectGarbage();
   /// Destroys every object: the scene is being unloaded.
@@ -47,6 +55,8 @@ class Scene {
   void runDelayedDestroys(double now);
 
   std::string name_;
+  std::uint64_t serial_;
+  bool awake_ = true;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<SceneObject*> roots_;
   std::vector<Component*> components_;
@@ -67,7 +77,8 @@ void Scene::collectComponents(std::vector<T*>& out, bool includeInactive) const 
 
 /// A background scene load. Progress runs 0 to 0.9 while the builder's slices run (one per
 /// frame), stays at 0.9 until activation is allowed, then the scene replaces the active one
-/// at the end of that frame and progress is 1.
+/// at the end of that frame and progress is 1. Until then the loading scene sleeps: its
+/// components neither wake, start nor run routines, so they never meet the old scene.
 class SceneLoad {
  public:
   float progress() const { return progress_; }
@@ -108,6 +119,12 @@ class SceneManager {
   /// one.
   Scene& creationScene() { return buildTarget_ ? *buildTarget_ : *active_; }
 
+  /// Registers a callback run each time a loaded scene becomes the active one, at the end of
+  /// the frame: after the old scene's objects are freed and the new scene is built and awake,
+  /// before its components start. Returns an id for removal.
+  int addActivationCallback(std::function<void(Scene& activated)> callback);
+  void removeActivationCallback(int id);
+
   /// Components of type T among the objects of the active and the persistent scene.
   template <class T>
   std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
@@ -122,8 +139,16 @@ class SceneManager {
   /// Stage 8 of the frame: frees destroyed objects, advances the background load, switches scenes.
   void endOfFrame(double now);
   void advanceBackgroundLoad();
-  void activate(std::unique_ptr<Scene> scene);
+  void abandonBackgroundLoad(std::string_view forName);
+  /// Frees the active scene and puts `scene` in its place, awake.
+  void replaceActive(std::unique_ptr<Scene> scene);
+  void notifyActivation();
   const std::vector<Builder>* findBuilder(std::string_view name) const;
+
+  struct ActivationCallback {
+    int id;
+    std::shared_ptr<std::function<void(Scene&)>> callback;  // shared: stays valid while it runs
+  };
 
   std::map<std::string, std::vector<Builder>, std::less<>> builders_;
   std::unique_ptr<Scene> active_;
@@ -134,6 +159,8 @@ class SceneManager {
   std::shared_ptr<SceneLoad> backgroundLoad_;
   std::unique_ptr<Scene> loadingScene_;
   std::size_t nextSlice_ = 0;
+  std::vector<ActivationCallback> activationCallbacks_;
+  int nextCallbackId_ = 1;
 };
 
 }  // namespace engine

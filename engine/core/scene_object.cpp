@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/app.h"
+#include "engine/core/log.h"
 
 namespace engine {
 
@@ -31,7 +32,8 @@ void SceneObject::attachComponent(std::unique_ptr<Component> component) {
   c.object_ = this;
   components_.push_back(std::move(component));
   scene_->registerComponent(&c);
-  c.awake();
+  if (scene_->isAwake())
+    c.wake();
 }
 
 // --- Hierarchy -------------------------------------------------------------------------------
@@ -83,22 +85,33 @@ SceneObject* SceneObject::find(std::string_view path) const {
   return const_cast<SceneObject*>(current);
 }
 
-void SceneObject::setParent(SceneObject* parent, bool worldPositionStays) {
-  if (parent == parent_ || parent == this)
-    return;
-  for (const SceneObject* p = parent; p; p = p->parent_) {
+bool SceneObject::isSelfOrAncestorOf(const SceneObject& other) const {
+  for (const SceneObject* p = &other; p; p = p->parent_) {
     if (p == this)
-      return;  // would make a cycle
+      return true;
+  }
+  return false;
+}
+
+void SceneObject::setParent(SceneObject* parent, bool worldPositionStays) {
+  if (parent == parent_)
+    return;
+  if (parent && isSelfOrAncestorOf(*parent)) {
+    log("SceneObject \"" + name_ + "\" cannot become a child of \"" + parent->name_ +
+        "\": that would make it its own ancestor; the hierarchy is left unchanged");
+    return;
   }
   const Vec3 worldPosition = position();
   const Quat worldRotation = rotation();
   const Vec3 worldScale = lossyScale();
 
   std::erase(siblingsOf(*this, scene_->roots_), this);
+  Scene* const from = scene_;
   if (parent && &parent->scene() != scene_)
     scene_->moveSubtreeTo(*this, parent->scene());
   parent_ = parent;
   (parent ? parent->children_ : scene_->roots_).push_back(this);
+  wakeIfMovedOutOfLoading(*from);
 
   if (worldPositionStays) {
     setPosition(worldPosition);
@@ -172,9 +185,17 @@ void SceneObject::dontDestroyOnLoad() {
   Scene& persistent = app().scenes().persistentScene();
   if (root->scene_ == &persistent)
     return;
-  std::erase(root->scene_->roots_, root);
-  root->scene_->moveSubtreeTo(*root, persistent);
+  Scene& from = *root->scene_;
+  std::erase(from.roots_, root);
+  from.moveSubtreeTo(*root, persistent);
   persistent.roots_.push_back(root);
+  root->wakeIfMovedOutOfLoading(from);
+}
+
+void SceneObject::wakeIfMovedOutOfLoading(const Scene& from) {
+  // An object taken out of a scene that is still loading joins a live scene: it wakes now.
+  if (!from.isAwake() && scene_->isAwake())
+    scene_->wakeComponents();
 }
 
 }  // namespace engine

@@ -40,8 +40,11 @@ class SceneObject : public Living {
   // Hierarchy.
   SceneObject* parent() const { return parent_; }
   /// Reparents (nullptr: to the scene's root). With worldPositionStays the world position,
-  /// rotation and scale are kept; otherwise the local ones are.
+  /// rotation and scale are kept; otherwise the local ones are. A parent that is this object
+  /// or one of its descendants is refused with a logged line, and nothing changes.
   void setParent(SceneObject* parent, bool worldPositionStays = true);
+  /// True when this object is `other` itself or one of its ancestors.
+  bool isSelfOrAncestorOf(const SceneObject& other) const;
   const std::vector<SceneObject*>& children() const { return children_; }
   int childCount() const { return static_cast<int>(children_.size()); }
   SceneObject* child(int index) const;
@@ -99,6 +102,7 @@ class SceneObject : public Living {
   SceneObject(std::string name, Scene& scene);
   void attachComponent(std::unique_ptr<Component> component);
   void markDestroyedRecursive();
+  void wakeIfMovedOutOfLoading(const Scene& from);
   template <class T>
   void collectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 

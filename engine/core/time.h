@@ -1,4 +1,5 @@
-// The frame clocks, advanced by App once per frame. Read through engine::time().
+// The frame clocks, advanced by App once per frame. Read through engine::time(). Clocks and
+// every sum of steps are doubles; the per-frame steps are also offered as floats for callers.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +12,11 @@ class Time {
   double time() const { return time_; }
   double unscaledTime() const { return unscaledTime_; }
   /// Scaled seconds of the current frame (fixedDeltaTime inside fixedUpdate).
-  float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
+  float deltaTime() const {
+    return inFixedStep_ ? static_cast<float>(fixedDeltaTime_) : deltaTime_;
+  }
   float unscaledDeltaTime() const { return unscaledDeltaTime_; }
-  float fixedDeltaTime() const { return fixedDeltaTime_; }
+  float fixedDeltaTime() const { return static_cast<float>(fixedDeltaTime_); }
   float timeScale() const { return timeScale_; }
   /// Scales time, deltaTime and the fixed steps; 0 pauses them. Negative values become 0.
   void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
@@ -29,8 +32,9 @@ class Time {
   double time_ = 0;
   double unscaledTime_ = 0;
   float deltaTime_ = 0;
+  double exactDeltaTime_ = 0;  ///< the scaled step in double, for the fixed-step accumulator
   float unscaledDeltaTime_ = 0;
-  float fixedDeltaTime_ = 0.02f;
+  double fixedDeltaTime_ = 0.02;
   float timeScale_ = 1;
   bool inFixedStep_ = false;
   std::int64_t frameCount_ = 0;

@@ -40,11 +40,14 @@ bool Pool::hook() {
     setCapacity(DEFAULT_CAPACITY);
   auto guard = std::make_shared<AppHook>();
   hookId_ = app->addStageCallback(Stage::TWEENS, [guard] { Pool::get().update(); });
+  activationHookId_ = app->scenes().addActivationCallback(
+      [](Scene& activated) { Pool::get().killOwnerless(activated.serial()); });
   return true;
 }
 
 void Pool::appEnded() {
   hookId_ = 0;
+  activationHookId_ = 0;
   if (!resetting_)
     dropAll();
 }
@@ -95,6 +98,7 @@ bool Pool::create(NodeKind kind, std::uint32_t& index) {
   n.ease = kind == NodeKind::SEQUENCE ? Ease::LINEAR : defaults_.ease;
   n.autoKill = defaults_.autoKill;
   n.useScaledTime = defaults_.useScaledTime;
+  n.scene = App::current()->scenes().creationScene().serial();
   roots_.push_back({index, n.generation});
   return true;
 }
@@ -205,16 +209,14 @@ void Pool::update() {
   flushReleased();
 }
 
-int Pool::killWhere(bool complete, std::string_view id, const Liveness* target, bool all) {
+template <class Match>
+int Pool::killMatching(bool complete, Match match) {
   int killed = 0;
   ++depth_;
   for (std::size_t i = 0; i < roots_.size(); ++i) {
     const RootEntry entry = roots_[i];
     Node* n = find(entry.index, entry.generation);
-    if (!n || n->nested)
-      continue;
-    const bool match = all || (target ? n->target.get() == target : !id.empty() && n->id == id);
-    if (!match)
+    if (!n || n->nested || !match(*n))
       continue;
     kill(entry.index, complete);
     ++killed;
@@ -222,6 +224,16 @@ int Pool::killWhere(bool complete, std::string_view id, const Liveness* target, 
   --depth_;
   flushReleased();
   return killed;
+}
+
+int Pool::killWhere(bool complete, std::string_view id, const Liveness* target, bool all) {
+  return killMatching(complete, [&](const Node& n) {
+    return all || (target ? n.target.get() == target : !id.empty() && n.id == id);
+  });
+}
+
+int Pool::killOwnerless(std::uint64_t scene) {
+  return killMatching(false, [scene](const Node& n) { return !n.target && n.scene != scene; });
 }
 
 int Pool::activeCount() const {
@@ -251,9 +263,12 @@ void Pool::setCapacity(int capacity) {
 
 void Pool::reset() {
   resetting_ = true;
-  if (hookId_ && App::current())
+  if (hookId_ && App::current()) {
     App::current()->removeStageCallback(hookId_);
+    App::current()->scenes().removeActivationCallback(activationHookId_);
+  }
   hookId_ = 0;
+  activationHookId_ = 0;
   resetting_ = false;
   dropAll();
   defaults_ = tween::Defaults();

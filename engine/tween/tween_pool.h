@@ -61,6 +61,7 @@ struct Node {
   std::uint64_t shakeSeed = 0;
   SceneObject* object = nullptr;
   std::shared_ptr<const Liveness> target;
+  std::uint64_t scene = 0;  ///< serial of the scene being built or active when it was made
   SmallFunction<void(const float*), 64> setter;  // room for a wrapped SmallFunction
   TweenCallback onComplete;
   TweenCallback onUpdate;
@@ -95,6 +96,9 @@ class Pool {
   void call(TweenCallback& callback);
 
   int killWhere(bool complete, std::string_view id, const Liveness* target, bool all);
+  /// Kills the top-level animations with no target made for a scene other than `scene` (a
+  /// scene serial): their callbacks may hold what that scene freed.
+  int killOwnerless(std::uint64_t scene);
   int activeCount() const;
   void setCapacity(int nodes);
   void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
@@ -111,6 +115,8 @@ class Pool {
 
   bool hook();
   void update();
+  template <class Match>
+  int killMatching(bool complete, Match match);
   void finish(std::uint32_t index);
   void flushReleased();
   void dropAll();
@@ -133,6 +139,7 @@ class Pool {
   float timeScale_ = 1;
   int depth_ = 0;  // > 0 while updating or inside a callback
   int hookId_ = 0;
+  int activationHookId_ = 0;
   bool resetting_ = false;
   bool warnedGrowth_ = false;
 };

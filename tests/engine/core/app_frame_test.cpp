@@ -148,6 +148,29 @@ TEST_F(AppFrameTest, ClocksAdvanceScaledAndUnscaled) {
   EXPECT_FLOAT_EQ(h.app->time().unscaledDeltaTime(), Time::MAXIMUM_DELTA_TIME);
 }
 
+TEST_F(AppFrameTest, TwentyMillisecondFramesAddUpExactlySoTenthOfASecondWaitsEndOnTime) {
+  struct Waiter : Component {
+    std::int64_t* resumedIn;
+    explicit Waiter(std::int64_t* r) : resumedIn(r) {}
+    Routine wait() {
+      co_await waitForSeconds(0.1);
+      *resumedIn = time().frameCount();
+    }
+  };
+  std::int64_t resumedIn = 0;
+  SceneObject& object = SceneObject::create();
+  object.addComponent<Waiter>(&resumedIn);
+  auto& waiter = *object.getComponent<Waiter>();
+  waiter.startRoutine(waiter.wait());
+  Ref<SceneObject> doomed = SceneObject::create("Doomed").ref();
+  doomed->destroy(0.1);
+  h.app->runFrames(5);
+  EXPECT_DOUBLE_EQ(h.app->time().time(), 0.1);
+  EXPECT_DOUBLE_EQ(h.app->time().unscaledTime(), 0.1);
+  EXPECT_EQ(resumedIn, 5);
+  EXPECT_FALSE(doomed.alive());
+}
+
 TEST_F(AppFrameTest, FocusChangesReachComponents) {
   SceneObject::create().addComponent<Recorder>();
   h.app->step();

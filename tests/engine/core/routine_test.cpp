@@ -151,5 +151,42 @@ TEST_F(RoutineTest, StoppedRoutinesNeverResume) {
   EXPECT_EQ(steps, 6);
 }
 
+TEST_F(RoutineTest, HandleStopEndsTheRoutineFromOutsideOrFromInside) {
+  int outsideSteps = 0;
+  int insideSteps = 0;
+  RoutineHandle self;
+  auto outside = [&]() -> Routine {
+    for (;;) {
+      ++outsideSteps;
+      co_await nextFrame();
+    }
+  };
+  auto inside = [&]() -> Routine {
+    for (;;) {
+      ++insideSteps;
+      if (insideSteps == 2)
+        self.stop();
+      co_await nextFrame();
+    }
+  };
+  RoutineHandle handle = host.startRoutine(outside());
+  self = host.startRoutine(inside());
+  auto waiter = [&, this]() -> Routine {
+    co_await handle;
+    note("waiter resumed");
+  };
+  host.startRoutine(waiter());
+  h.app->step();
+  handle.stop();
+  EXPECT_TRUE(handle.done());
+  h.app->runFrames(3);
+  EXPECT_EQ(outsideSteps, 2);  // at the start and in frame 1
+  EXPECT_EQ(insideSteps, 2);
+  EXPECT_TRUE(self.done());
+  EXPECT_THAT(journal, ::testing::Contains("2:waiter resumed"));
+  EXPECT_EQ(h.app->routines().count(), 0u);
+  RoutineHandle().stop();  // an empty handle: nothing to stop
+}
+
 }  // namespace
 }  // namespace engine

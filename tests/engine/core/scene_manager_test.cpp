@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/app.h"
@@ -14,9 +15,36 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::FloatEq;
 
+std::vector<std::string> journal;
+
+// The game's deferred-action host in miniature: the one per live scene, a second one removes
+// its own object in awake.
+struct SingletonHost : Component {
+  void awake() override {
+    for (SingletonHost* other : app().scenes().findObjectsOfType<SingletonHost>()) {
+      if (other != this) {
+        object().destroy();
+        return;
+      }
+    }
+  }
+};
+
+struct Sleeper : Component {
+  void awake() override { journal.push_back("awake"); }
+  void start() override { journal.push_back("start"); }
+  Routine count() {
+    for (;;) {
+      journal.push_back("routine");
+      co_await nextFrame();
+    }
+  }
+};
+
 class SceneManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    journal.clear();
     scenes().registerScene("A", [] { SceneObject::create("FromA"); });
     scenes().registerScene(
         "Sliced", std::vector<SceneManager::Builder>{[] { SceneObject::create("Slice1"); },
@@ -74,6 +102,50 @@ TEST_F(SceneManagerTest, BackgroundLoadShowsOneProgressValuePerSliceAndWaitsForA
   EXPECT_FALSE(old.alive());
   EXPECT_EQ(scenes().activeScene().name(), "Sliced");
   EXPECT_NE(scenes().activeScene().findRoot("Slice3"), nullptr);
+}
+
+TEST_F(SceneManagerTest, BackgroundSceneWakesStartsAndRunsRoutinesOnlyOnceActivated) {
+  scenes().registerScene("Hosted",
+                         std::vector<SceneManager::Builder>{
+                             [] { SceneObject::create("Host").addComponent<SingletonHost>(); },
+                             [] {
+                               auto& s = SceneObject::create("Sleeper").addComponent<Sleeper>();
+                               s.startRoutine(s.count());
+                             }});
+  Ref<SceneObject> oldHost = SceneObject::create("OldHost").ref();
+  oldHost->addComponent<SingletonHost>();
+  auto load = scenes().loadSceneAsync("Hosted");
+  load->setAllowSceneActivation(false);
+  h.app->runFrames(5);
+  EXPECT_THAT(journal, ::testing::IsEmpty());
+
+  load->setAllowSceneActivation(true);
+  h.app->step();  // activated at the end of this frame: the old scene goes, then the new wakes
+  EXPECT_THAT(journal, ElementsAre("awake"));
+  h.app->step();
+  EXPECT_THAT(journal, ElementsAre("awake", "start", "routine"));
+  EXPECT_FALSE(oldHost.alive());
+  SceneObject* host = scenes().activeScene().findRoot("Host");
+  ASSERT_NE(host, nullptr);
+  EXPECT_NE(host->getComponent<SingletonHost>(), nullptr);
+}
+
+TEST_F(SceneManagerTest, ActivationCallbacksSeeEachNewSceneBuilt) {
+  std::vector<std::string> seen;
+  const int id = scenes().addActivationCallback([&](Scene& scene) {
+    seen.push_back(scene.name() + (scene.objectCount() > 0 ? " built" : " empty"));
+  });
+  scenes().loadScene("A");
+  h.app->step();
+  scenes().loadSceneAsync("Sliced");
+  h.app->runFrames(3);
+  EXPECT_THAT(seen, ElementsAre("A built"));
+  h.app->step();
+  EXPECT_THAT(seen, ElementsAre("A built", "Sliced built"));
+  scenes().removeActivationCallback(id);
+  scenes().loadScene("A");
+  h.app->step();
+  EXPECT_EQ(seen.size(), 2u);
 }
 
 TEST_F(SceneManagerTest, SceneChangeDropsPendingRoutines) {

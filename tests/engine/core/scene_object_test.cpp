@@ -157,6 +157,30 @@ TEST_F(SceneObjectTest, DestroyKillsHandlesAtOnceAndFreesAtTheEndOfTheFrame) {
   EXPECT_EQ(h.app->scenes().activeScene().findRoot("Parent"), nullptr);
 }
 
+TEST_F(SceneObjectTest, AParentThatWouldMakeACycleIsRefusedWithALogLine) {
+  SceneObject& root = SceneObject::create("Root");
+  SceneObject& child = SceneObject::create("Child", &root);
+  SceneObject& grandchild = SceneObject::create("Grandchild", &child);
+  child.setLocalPosition({1, 2, 3});
+  for (SceneObject* parent : {&root, &child, &grandchild}) {
+    LogCapture capture;
+    root.setParent(parent);
+    EXPECT_EQ(capture.count("\"Root\" cannot become a child of \"" + parent->name() + "\""), 1)
+        << parent->name();
+    EXPECT_EQ(root.parent(), nullptr);
+    EXPECT_EQ(child.parent(), &root);
+    EXPECT_EQ(grandchild.parent(), &child);
+    EXPECT_EQ(root.childCount(), 1);
+    EXPECT_EQ(child.childCount(), 1);
+    EXPECT_EQ(h.app->scenes().activeScene().roots().size(), 1u);
+    EXPECT_EQ(child.localPosition(), (Vec3{1, 2, 3}));
+  }
+  LogCapture capture;
+  child.setParent(&grandchild);
+  EXPECT_TRUE(capture.contains("\"Child\" cannot become a child of \"Grandchild\""));
+  EXPECT_EQ(grandchild.parent(), &child);
+}
+
 TEST_F(SceneObjectTest, DelayedDestroyUsesScaledSeconds) {
   h.backend->setFrameLength(0.1);
   SceneObject& o = SceneObject::create("Later");
