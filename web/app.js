@@ -12,6 +12,9 @@
     notice.textContent = text;
     notice.hidden = !text;
   }
+  // A notice stays until the player taps it away: it may cover the bottom of the game.
+  notice.title = 'Tap to close';
+  notice.addEventListener('click', function () { say(''); });
 
   function hasWebGL2() {
     try {

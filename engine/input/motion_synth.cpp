@@ -11,6 +11,9 @@ namespace engine {
 namespace {
 constexpr Vec3 GRAVITY{0, -1, 0};
 
+// The installed synthesiser that supplied the latest frame's motion; one App runs at a time.
+const MotionSynth* standingIn = nullptr;
+
 // Half a sine over `length` seconds: the smooth rise and fall of a hand's push.
 float halfSine(double t, double length) {
   if (t <= 0 || t >= length)
@@ -20,6 +23,15 @@ float halfSine(double t, double length) {
 }  // namespace
 
 MotionSynth::MotionSynth(MotionSynthDef def) : def_(def), noise_(def.seed) {}
+
+MotionSynth::~MotionSynth() {
+  if (standingIn == this)
+    standingIn = nullptr;
+}
+
+bool MotionSynth::isStandingIn() {
+  return standingIn != nullptr;
+}
 
 std::optional<Movement> MotionSynth::movementForKey(Key key) {
   switch (key) {
@@ -114,6 +126,8 @@ void MotionSynth::uninstall(App& app) {
   if (callbackId_ != 0)
     app.removeStageCallback(callbackId_);
   callbackId_ = 0;
+  if (standingIn == this)
+    standingIn = nullptr;
 }
 
 void MotionSynth::onFrame(App& app) {
@@ -133,11 +147,14 @@ void MotionSynth::onFrame(App& app) {
   for (const AccelerationEvent& e : samplesUntil(app.backend().now()))
     in.queueAcceleration(e);
   in.setGravity(GRAVITY, true);
+  standingIn = this;
 }
 
 // Skips the ticks up to `now`, so that if the sensor falls silent the synthesiser resumes from
 // the present instead of catching up.
 void MotionSynth::standAside(double now) {
+  if (standingIn == this)
+    standingIn = nullptr;
   active_.clear();
   if (now > *origin_)
     nextTick_ = static_cast<std::int64_t>(std::floor((now - *origin_) * def_.sampleRate)) + 1;

@@ -37,6 +37,7 @@ struct MotionSynthDef {
 class MotionSynth {
  public:
   explicit MotionSynth(MotionSynthDef def = {});
+  ~MotionSynth();
 
   /// The movement a key makes, or none for keys outside the key map.
   static std::optional<Movement> movementForKey(Key key);
@@ -67,6 +68,10 @@ class MotionSynth {
   /// Stops the synthesiser installed on `app`; call it while that App exists (an App that
   /// ends removes it anyway).
   void uninstall(App& app);
+  /// True while an installed synthesiser is the motion source: it made the latest frame's
+  /// samples and virtual gyroscope, no real sensor being live. So a screen can say that the
+  /// gyroscope it reads is the keyboard's.
+  static bool isStandingIn();
 
  private:
   struct Active {

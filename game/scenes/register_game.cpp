@@ -7,6 +7,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/sample_scene.h"
+#include "game/scenes/back_navigation.h"
 #include "game/scenes/sample_music.h"
 #include "game/scenes/sensor_check_scene.h"
 
@@ -70,6 +71,7 @@ std::string sceneList() {
 void registerGame(engine::App& app) {
   for (const SceneEntry& scene : SCENES)
     scene.registerWith(app.scenes());
+  installBackNavigation(app);
 }
 
 const std::vector<std::string>& gameSceneNames() {

@@ -5,6 +5,8 @@
 #include "engine/core/app.h"
 #include "engine/core/input.h"
 #include "engine/core/scene.h"
+#include "engine/input/motion_synth.h"
+#include "engine/render/screen.h"
 
 namespace game {
 
@@ -59,7 +61,10 @@ void SensorCheck::update() {
   readings.gravity = gravity_;
   readings.samplesPerSecond = sampleRate_;
   readings.gyroscope = gyroscope_;
+  readings.simulated = engine::MotionSynth::isStandingIn();
   readings.flash = flash_;
+  const engine::ScreenSize screen = engine::screenSize();
+  view_.fitScreen({static_cast<float>(screen.width), static_cast<float>(screen.height)});
   view_.show(readings);
 }
 

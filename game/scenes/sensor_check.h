@@ -1,6 +1,7 @@
 // SensorCheck: the component of the "SensorCheck" scene. Every fixed step it removes gravity
 // from each acceleration sample (the gyroscope's gravity when there is one, else (0, -1, 0)),
-// feeds the five detectors and counts what they report; every frame it shows the readings.
+// feeds the five detectors and counts what they report; every frame it fits the view to the
+// screen and shows the readings.
 // The read-only queries below are what the web page's test asks; find() reaches the live one.
 #pragma once
 

@@ -17,14 +17,15 @@ void buildSensorCheck() {
   auto& cameraObject = engine::SceneObject::create("Main Camera");
   cameraObject.setLocalPosition({0, 0, -10});
   auto& camera = cameraObject.addComponent<engine::Camera>();
-  camera.setOrthographicSize(static_cast<float>(engine::screenSize().height) * 0.5f /
-                             engine::PIXELS_PER_UNIT);
+  const engine::ScreenSize screen = engine::screenSize();
+  camera.setOrthographicSize(static_cast<float>(screen.height) * 0.5f / engine::PIXELS_PER_UNIT);
   camera.setBackgroundColor(Colors::sceneBackground());
 
   auto& canvasObject = engine::SceneObject::create("Canvas");
   canvasObject.addComponent<engine::ui::Canvas>();
   auto& check = engine::SceneObject::create("SensorCheck").addComponent<SensorCheck>();
-  check.setView(SensorCheckView::build(canvasObject));
+  check.setView(SensorCheckView::build(
+      canvasObject, {static_cast<float>(screen.width), static_cast<float>(screen.height)}));
 }
 
 }  // namespace

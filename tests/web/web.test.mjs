@@ -1,6 +1,7 @@
 // The web build in real Chromium: it loads and draws, the phone's motion (or, on a desktop, the
-// keyboard) reaches the engine, song audio is fetched from the page's origin, preferences survive
-// a reload, the page plays offline once loaded, and a browser without WebGL2 is told so. Serves
+// keyboard) reaches the engine, back leaves the page, the sensor check fits a desktop window,
+// song audio is fetched from the page's origin, preferences survive a reload, the page plays
+// offline once loaded, and a browser without WebGL2 is told so. Serves
 // build-web/site (or $FLICKBEAT_SITE) on 127.0.0.1.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -36,10 +37,13 @@ after(async () => {
   if (profile) rmSync(profile, { recursive: true, force: true });
 });
 
-async function openGame(context, path = '') {
+// Opens the site at `path`; with `from`, that address of the site is visited first, so the
+// page has somewhere to go back to.
+async function openGame(context, path = '', { from } = {}) {
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
+  if (from) await page.goto(base + from);
   await page.goto(base + path);
   await page.waitForFunction(() => window.flickbeatPage && window.flickbeatPage.status === 'running',
     null, { timeout: 60000 });
@@ -143,6 +147,60 @@ test('without motion the keyboard plays: the up arrow fires the forward detector
   await page.waitForTimeout(500);  // the movement's stop must not fire anything else
   const counts = await query(page, 'sensors');
   assert.deepEqual(counts.fired, [1, 0, 0, 0, 0], JSON.stringify(counts));
+  await context.close();
+});
+
+test('back leaves the page from a scene that has no way back: the browser\'s and Escape', async () => {
+  const ways = [
+    { how: 'the browser\'s back', go: (page) => page.goBack() },
+    { how: 'the Escape key', go: (page) => page.keyboard.press('Escape') },
+  ];
+  for (const way of ways) {
+    const context = await browser.newContext();
+    const { page, errors } = await openGame(context, '#sensors', { from: 'manifest.webmanifest' });
+    await page.click('#start');  // the page's guard entry waits for the player's first gesture
+    await page.waitForFunction(() => history.state?.flickbeatBack === 'guard', null,
+      { timeout: 5000 });
+    await way.go(page);
+    await page.waitForURL(base + 'manifest.webmanifest', { timeout: 10000 });
+    assert.deepEqual(errors, [], way.how);
+    await context.close();
+  }
+});
+
+// The row colours of the sensor check over its black background, at the idle highlight's
+// opacity (game/scenes/sensor_check_view.cpp), from the forward row down to the up row.
+const ROW_TINTS = [[0x65, 0xc0, 0xff], [0x8b, 0x2f, 0xe1], [0xe5, 0xbf, 0x3c], [0x32, 0xe6, 0x6e],
+  [0xe3, 0x2f, 0x2f]].map((c) => c.map((v) => v * 0.15));
+
+// The runs of row tint down the column x of a screenshot: [{row, top, bottom}] in order.
+function rowBands(shot, x) {
+  const bands = [];
+  for (let y = 0; y < shot.height; y++) {
+    const [r, g, b] = shot.pixel(x, y);
+    const row = ROW_TINTS.findIndex((t) =>
+      Math.abs(t[0] - r) <= 6 && Math.abs(t[1] - g) <= 6 && Math.abs(t[2] - b) <= 6);
+    const last = bands[bands.length - 1];
+    if (row >= 0 && last && last.row === row && last.bottom === y - 1) last.bottom = y;
+    else if (row >= 0) bands.push({ row, top: y, bottom: y });
+  }
+  return bands.filter((band) => band.bottom - band.top >= 10);
+}
+
+test('in a 1280 x 800 browser the sensor check shows its five rows whole', async () => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  const { page } = await openGame(context, '#sensors');
+  await page.click('#start');
+  // The no-motion notice covers the bottom of the page until the player taps it away.
+  await page.waitForSelector('#notice:not([hidden])', { timeout: 10000 });
+  await page.click('#notice');
+  await page.waitForSelector('#notice', { state: 'hidden' });
+  const shot = decodePng(await page.screenshot());
+  // On a landscape screen the rows stand in the right half; their middle is clear of text.
+  const bands = rowBands(shot, Math.round(shot.width * 0.75));
+  assert.deepEqual(bands.map((band) => band.row), [0, 1, 2, 3, 4], JSON.stringify(bands));
+  const last = bands[4];
+  assert.ok(last.top > 0 && last.bottom < shot.height - 1, `the up row runs ${JSON.stringify(last)}`);
   await context.close();
 });
 

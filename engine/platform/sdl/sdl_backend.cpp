@@ -98,7 +98,11 @@ void SdlBackend::handle(const SDL_Event& event, Input& input) {
       quit_ = true;
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+      // SDL turns the last window's close into SDL_QUIT only while its hint says so; the close
+      // itself always means quit.
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+        quit_ = true;
+      else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
         pauseChange_ = true;
       else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
         pauseChange_ = false;

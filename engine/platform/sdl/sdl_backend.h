@@ -1,6 +1,6 @@
 // The desktop backend: SDL2 events become engine input (keys, mouse, touches; origin at the
-// bottom-left in drawable pixels), focus changes become pauses, F11 toggles fullscreen, closing
-// the window quits, and present() shows the frame the renderer drew.
+// bottom-left in drawable pixels; Escape is the game's "back"), focus changes become pauses, F11
+// toggles fullscreen, closing the window quits, and present() shows the frame the renderer drew.
 #pragma once
 
 #include <memory>
@@ -20,7 +20,8 @@ class SdlBackend final : public Backend {
   /// The backend on an open window (see SdlWindow::open).
   explicit SdlBackend(std::unique_ptr<SdlWindow> window);
   /// Opens a window with `settings`; nullptr (logged) when that fails.
-  static std::unique_ptr<SdlBackend> open(const WindowSettings& settings = {});
+  static std::unique_ptr<SdlBackend> open(
+      const WindowSettings& settings = windowSettingsFromEnvironment());
 
   /// Lets the renderer draw at the App's render stage.
   void attach(App& app) { window_->renderer().attach(app); }

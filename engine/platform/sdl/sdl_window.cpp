@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <charconv>
 #include <cstdlib>
 
 #include "engine/core/log.h"
@@ -34,7 +35,44 @@ void* procAddress(const char* name) {
   return SDL_GL_GetProcAddress(name);
 }
 
+// A whole number from MIN_WINDOW_SIDE to MAX_WINDOW_SIDE that fills `text`.
+std::optional<int> windowSide(std::string_view text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < MIN_WINDOW_SIDE ||
+      value > MAX_WINDOW_SIDE)
+    return std::nullopt;
+  return value;
+}
+
 }  // namespace
+
+std::optional<WindowSize> parseWindowSize(std::string_view text) {
+  const std::size_t cross = text.find('x');
+  if (cross == std::string_view::npos)
+    return std::nullopt;
+  const auto width = windowSide(text.substr(0, cross));
+  const auto height = windowSide(text.substr(cross + 1));
+  if (!width || !height)
+    return std::nullopt;
+  return WindowSize{*width, *height};
+}
+
+WindowSettings windowSettingsFromEnvironment() {
+  WindowSettings settings;
+  const char* text = std::getenv("FLICKBEAT_WINDOW_SIZE");
+  if (!text || !*text)
+    return settings;
+  if (const auto size = parseWindowSize(text)) {
+    settings.width = size->width;
+    settings.height = size->height;
+  } else {
+    log(std::string("Desktop: FLICKBEAT_WINDOW_SIZE \"") + text +
+        "\" is not WIDTHxHEIGHT (1280x800, for example); the window keeps " +
+        std::to_string(settings.width) + "x" + std::to_string(settings.height));
+  }
+  return settings;
+}
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings) {
   if (!initVideo())

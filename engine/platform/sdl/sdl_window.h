@@ -3,7 +3,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/render/renderer.h"
 
@@ -19,6 +21,21 @@ struct WindowSettings {
   bool resizable = true;
   bool vsync = true;
 };
+
+/// The desktop's window: the defaults above, sized by $FLICKBEAT_WINDOW_SIZE ("1280x800", window
+/// points) when it is set, so any size and aspect can be tried; a malformed value is logged and
+/// the default size kept.
+WindowSettings windowSettingsFromEnvironment();
+
+struct WindowSize {
+  int width = 0;
+  int height = 0;
+};
+/// "1280x800" as a size; none unless both are whole numbers from MIN_WINDOW_SIDE to
+/// MAX_WINDOW_SIDE.
+std::optional<WindowSize> parseWindowSize(std::string_view text);
+inline constexpr int MIN_WINDOW_SIDE = 64;
+inline constexpr int MAX_WINDOW_SIDE = 16384;
 
 class SdlWindow {
  public:

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/platform/web/local_storage.h"
+#include "engine/platform/web/web_backend.h"
 #include "engine/platform/web/web_fetcher.h"
 #include "engine/platform/web/web_services.h"
 #include "engine/storage/assets.h"
@@ -21,8 +22,17 @@ EM_JS(char*, fb_page_fragment, (), {
 });
 // clang-format on
 
-void stepApp(void* app) {
-  static_cast<engine::App*>(app)->step();
+struct WebLoop {
+  engine::App* app = nullptr;
+  engine::WebBackend* web = nullptr;  // null for an App on another backend
+};
+
+void stepApp(void* data) {
+  auto* loop = static_cast<WebLoop*>(data);
+  loop->app->step();
+  // On the web, quitting means leaving the page: the backend does it once the frame is over.
+  if (loop->web)
+    loop->web->settleBack(loop->app->quitting());
 }
 
 }  // namespace
@@ -38,7 +48,10 @@ void installWebFacilities() {
 
 void runWebApp(std::unique_ptr<App> app) {
   // The browser owns the loop from here; the App is never destroyed while the page lives.
-  emscripten_set_main_loop_arg(stepApp, app.release(), 0, EM_FALSE);
+  static WebLoop loop;
+  loop.web = dynamic_cast<WebBackend*>(&app->backend());
+  loop.app = app.release();
+  emscripten_set_main_loop_arg(stepApp, &loop, 0, EM_FALSE);
 }
 
 std::string pageFragment() {

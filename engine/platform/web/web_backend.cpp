@@ -34,6 +34,48 @@ Key keyFromCode(const char* code) {
   return Key::OTHER;
 }
 
+// The browser's back. The page's own history entry becomes the base and, from the player's
+// first gesture on (Chrome's back button skips entries a page pushed before any gesture), a
+// guard entry sits above it: a back lands on the base, which counts one press for the game.
+// clang-format off
+EM_JS(void, fb_back_install, (), {
+  var mark = function(kind) { return {flickbeatBack: kind}; };
+  history.replaceState(mark("base"), "");
+  Module.fbBack = {presses: 0, left: false};
+  var gestures = ["pointerdown", "touchend", "keydown"];
+  var onGesture = function() {
+    if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return;
+    gestures.forEach(function(type) { window.removeEventListener(type, onGesture, true); });
+    if (!Module.fbBack.left) history.pushState(mark("guard"), "");
+  };
+  gestures.forEach(function(type) { window.addEventListener(type, onGesture, true); });
+  window.addEventListener("popstate", function(e) {
+    if (e.state && e.state.flickbeatBack === "base") Module.fbBack.presses++;
+  });
+  // Shown again from the back-forward cache after leaving: the game had quit, so start afresh.
+  window.addEventListener("pageshow", function(e) {
+    if (e.persisted && Module.fbBack.left) window.location.reload();
+  });
+});
+
+EM_JS(int, fb_back_take_presses, (), {
+  var n = Module.fbBack.presses;
+  Module.fbBack.presses = 0;
+  return n;
+});
+
+EM_JS(void, fb_back_guard, (), {
+  if (!(history.state && history.state.flickbeatBack === "guard")) {
+    history.pushState({flickbeatBack: "guard"}, "");
+  }
+});
+
+EM_JS(void, fb_back_leave, (), {
+  Module.fbBack.left = true;
+  history.go(history.state && history.state.flickbeatBack === "guard" ? -2 : -1);
+});
+// clang-format on
+
 EM_BOOL onTouchEvent(int type, const EmscriptenTouchEvent* e, void* user) {
   auto* backend = static_cast<WebBackend*>(user);
   const TouchPhase phase = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? TouchPhase::BEGAN
@@ -99,6 +141,7 @@ WebBackend::WebBackend(const char* canvasSelector) : canvas_(canvasSelector) {
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKeyEvent);
   emscripten_set_devicemotion_callback(this, EM_TRUE, onMotionEvent);
   emscripten_set_visibilitychange_callback(this, EM_TRUE, onVisibilityEvent);
+  fb_back_install();
   followWindowSize();
 
   EmscriptenWebGLContextAttributes attributes;
@@ -173,6 +216,13 @@ void WebBackend::pollInput(Input& input) {
     input.addMouse(m);
   for (const KeyEvent& k : keys_)
     input.addKey(k);
+  // The browser's back is the game's back, which the game reads as an Escape press.
+  const double t = seconds();
+  for (int n = fb_back_take_presses(); n > 0; --n) {
+    input.addKey({Key::ESCAPE, true, false, t});
+    input.addKey({Key::ESCAPE, false, false, t});
+    backPending_ = true;
+  }
   for (const AccelerationEvent& a : samples_)
     input.queueAcceleration(a);
   input.setGravity(gravity_, hasGyroscope_);
@@ -180,6 +230,16 @@ void WebBackend::pollInput(Input& input) {
   mouse_.clear();
   keys_.clear();
   samples_.clear();
+}
+
+void WebBackend::settleBack(bool quitting) {
+  if (quitting && !leftPage_) {
+    leftPage_ = true;
+    fb_back_leave();
+  } else if (!quitting && backPending_) {
+    fb_back_guard();
+  }
+  backPending_ = false;
 }
 
 std::optional<bool> WebBackend::takePauseChange() {

@@ -1,5 +1,6 @@
 // The browser backend: the frame on the browser's animation callback, touches, mouse, keys and
-// devicemotion through emscripten's html5 callbacks, focus from the page's visibility.
+// devicemotion through emscripten's html5 callbacks, focus from the page's visibility, and the
+// browser's back (button or gesture) as an Escape press, the game's "back".
 #pragma once
 
 #include <memory>
@@ -45,6 +46,11 @@ class WebBackend final : public Backend {
   void onKey(const KeyEvent& key) { keys_.push_back(key); }
   void onMotion(const DeviceMotionReading& reading);
   void onVisibility(bool hidden) { pauseChange_ = hidden; }
+
+  /// After each frame, with the App's quitting(): a browser back that the game handled puts the
+  /// page's guard entry back, so the next back reaches the game too; once the game quits, the
+  /// page goes back out of itself (a page cannot close itself), once. runWebApp calls it.
+  void settleBack(bool quitting);
   /// Converts CSS pixels relative to the canvas into engine screen pixels (y up).
   Vec2 toScreen(double cssX, double cssY) const;
 
@@ -61,6 +67,8 @@ class WebBackend final : public Backend {
   bool hasGyroscope_ = false;
   bool motionSeen_ = false;
   std::optional<bool> pauseChange_;
+  bool backPending_ = false;  // a browser back went out with this frame's input
+  bool leftPage_ = false;
   int width_ = 0;
   int height_ = 0;
   double pixelRatio_ = 1;

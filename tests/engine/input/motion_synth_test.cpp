@@ -160,6 +160,7 @@ TEST(MotionSynthApp, KeyPressesBecomeSixtyHertzSamplesWithGravity) {
   h.backend->setFrameLength(0.02);
   std::vector<AccelerationEvent> samples;
   SceneObject::create().addComponent<Collector>(&samples);
+  EXPECT_FALSE(MotionSynth::isStandingIn());
   auto synth = MotionSynth::install(*h.app);
   h.backend->setGravity({0.3f, -0.9f, 0}, false);  // the synthesiser's gyroscope wins
   h.backend->queueKey({Key::UP, true, false, 0.5});
@@ -184,11 +185,13 @@ TEST(MotionSynthApp, KeyPressesBecomeSixtyHertzSamplesWithGravity) {
   EXPECT_FALSE(synth->moving());
   EXPECT_TRUE(h.app->input().gyroscopeAvailable());
   EXPECT_EQ(h.app->input().gravity(), (Vec3{0, -1, 0}));
+  EXPECT_TRUE(MotionSynth::isStandingIn());
 
   synth->uninstall(*h.app);
   samples.clear();
   h.app->runFrames(10);
   EXPECT_TRUE(samples.empty());
+  EXPECT_FALSE(MotionSynth::isStandingIn());
 }
 
 TEST(MotionSynthApp, StandsAsideWhileARealSensorSends) {
@@ -204,6 +207,7 @@ TEST(MotionSynthApp, StandsAsideWhileARealSensorSends) {
   EXPECT_TRUE(samples.empty());
   EXPECT_FALSE(synth->moving());
   EXPECT_EQ(h.app->input().gravity(), (Vec3{0.3f, -0.9f, 0}));
+  EXPECT_FALSE(MotionSynth::isStandingIn());
 
   // Were it to fall silent, the synthesiser resumes from the present, without a catch-up burst.
   sensorLive = false;
@@ -212,6 +216,7 @@ TEST(MotionSynthApp, StandsAsideWhileARealSensorSends) {
   ASSERT_FALSE(samples.empty());
   EXPECT_GT(samples.front().time, 0.98);
   EXPECT_EQ(h.app->input().gravity(), (Vec3{0, -1, 0}));
+  EXPECT_TRUE(MotionSynth::isStandingIn());
 }
 
 TEST(MotionSynthKeys, TheKeyMap) {

@@ -13,6 +13,8 @@
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/platform/headless/headless.h"
+#include "engine/render/screen.h"
+#include "engine/ui/ui.h"
 #include "game/scenes/sensor_check_scene.h"
 
 namespace game {
@@ -178,6 +180,20 @@ TEST_F(SensorCheckScene, GravityComesFromTheGyroscopeWhenThereIsOne) {
   }
 }
 
+TEST_F(SensorCheckScene, TheKeyboardsGyroscopeIsCalledSimulated) {
+  auto synth = engine::MotionSynth::install(*h.app);
+  runSeconds(0.1);
+  EXPECT_TRUE(check->gyroscopePresent());
+  EXPECT_EQ(check->view().gyroscopeLabel()->text(), "Gyroscope: simulated (keyboard)");
+  EXPECT_EQ(check->view().hintLabel()->text(),
+            "The arrows and space make the movements:\neach lights its row.");
+  synth->uninstall(*h.app);
+  runSeconds(0.1);
+  EXPECT_EQ(check->view().gyroscopeLabel()->text(), "Gyroscope: present");
+  EXPECT_EQ(check->view().hintLabel()->text(),
+            "Hold the phone upright and flick it:\neach movement lights its row.");
+}
+
 TEST_F(SensorCheckScene, TheLabelsShowTheLatestSampleAndGravityToThreeDecimals) {
   h.backend->setGravity({0.0004f, -0.9996f, 0.0123f}, true);
   h.backend->queueAcceleration(now() + 0.01, {0.1234f, -0.98765f, 0.5f});
@@ -195,12 +211,110 @@ TEST_F(SensorCheckScene, IsFoundOnlyWhileItsSceneIsLoaded) {
   EXPECT_EQ(SensorCheck::find(), nullptr);
 }
 
-TEST(SensorCheckView, CountsAndVectorsAreFormatted) {
+TEST(SensorCheckView, CountsVectorsAndTheGyroscopeAreFormatted) {
   EXPECT_EQ(SensorCheckView::formatCount(0, 0), "0");
   EXPECT_EQ(SensorCheckView::formatCount(12, 0), "12");
   EXPECT_EQ(SensorCheckView::formatCount(3, 2), "3   (2 inverted)");
   EXPECT_EQ(SensorCheckView::formatVector({-0.0004f, 1.9996f, -2}),
             "x -0.000   y +2.000   z -2.000");
+  EXPECT_EQ(SensorCheckView::formatGyroscope(true, false), "Gyroscope: present");
+  EXPECT_EQ(SensorCheckView::formatGyroscope(true, true), "Gyroscope: simulated (keyboard)");
+  EXPECT_EQ(SensorCheckView::formatGyroscope(false, false),
+            "Gyroscope: none, gravity taken as (0, -1, 0)");
+}
+
+// The headless screen size for one test; the default comes back after it.
+struct ScreenSizeForTest {
+  explicit ScreenSizeForTest(engine::ScreenSize size) { engine::setHeadlessScreenSize(size); }
+  ~ScreenSizeForTest() { engine::setHeadlessScreenSize({}); }
+};
+
+// Whether every corner of `rect` lies on a screen of `size` pixels.
+::testing::AssertionResult onScreen(const engine::ui::RectTransform& rect,
+                                    engine::ScreenSize size) {
+  for (const engine::Vec2 corner : rect.screenCorners()) {
+    if (corner.x < 0 || corner.y < 0 || corner.x > static_cast<float>(size.width) ||
+        corner.y > static_cast<float>(size.height)) {
+      return ::testing::AssertionFailure()
+             << rect.object().name() << " has a corner at (" << corner.x << ", " << corner.y << ")";
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(SensorCheckLayout, EveryRowAndLabelIsOnScreenWhateverItsSizeAndAspect) {
+  struct Case {
+    engine::ScreenSize size;
+    bool sideBySide;
+  };
+  const Case cases[] = {
+      {{1280, 800}, true},    // a desktop browser
+      {{1080, 1920}, false},  // the portrait reference
+      {{1170, 2532}, false},  // a tall phone
+      {{1536, 2048}, false},  // a tablet upright
+      {{2048, 1536}, true},   // a tablet on its side
+      {{2560, 720}, true},    // a very wide window
+      {{540, 960}, false},    // the desktop's default window
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.size.width) + "x" + std::to_string(c.size.height));
+    ScreenSizeForTest screen(c.size);
+    engine::HeadlessApp h = engine::makeHeadlessApp();
+    registerSensorCheckScene(h.app->scenes());
+    h.app->scenes().loadScene(SENSOR_CHECK_SCENE);
+    h.app->runFrames(2);
+    const SensorCheck* check = SensorCheck::find();
+    ASSERT_NE(check, nullptr);
+    const SensorCheckView& view = check->view();
+    ASSERT_TRUE(view.layout());
+    EXPECT_EQ(view.layout()->sideBySide, c.sideBySide);
+    std::vector<const engine::Component*> shown{view.gyroscopeLabel(), view.accelerationLabel(),
+                                                view.gravityLabel(),   view.sampleRateLabel(),
+                                                view.hintLabel(),      view.invertedLegendLabel()};
+    for (std::size_t row = 0; row < DetectorBank::MOVEMENT_COUNT; ++row) {
+      shown.push_back(view.highlight(row));
+      shown.push_back(view.countLabel(row));
+    }
+    for (const engine::Component* element : shown) {
+      ASSERT_NE(element, nullptr);
+      EXPECT_TRUE(onScreen(engine::ui::RectTransform::of(element->object()), c.size));
+    }
+  }
+}
+
+TEST(SensorCheckLayout, TheArrangementFollowsTheWindowWhenItTurns) {
+  ScreenSizeForTest screen({1080, 1920});
+  engine::HeadlessApp h = engine::makeHeadlessApp();
+  registerSensorCheckScene(h.app->scenes());
+  h.app->scenes().loadScene(SENSOR_CHECK_SCENE);
+  h.app->runFrames(2);
+  const SensorCheck* check = SensorCheck::find();
+  ASSERT_NE(check, nullptr);
+  EXPECT_FALSE(check->view().layout()->sideBySide);
+  engine::setHeadlessScreenSize({1280, 800});
+  h.app->runFrames(1);
+  EXPECT_TRUE(check->view().layout()->sideBySide);
+  EXPECT_TRUE(
+      onScreen(engine::ui::RectTransform::of(check->view().highlight(4)->object()), {1280, 800}));
+}
+
+TEST(SensorCheckLayout, TheLargerOfTheTwoArrangementsIsChosen) {
+  // Columns of 2160 x 1450 and 2160 x 2250: stacked 2160 x 3700, side by side 4320 x 2250.
+  struct Case {
+    engine::Vec2 canvas;
+    SensorCheckLayout layout;
+  };
+  const Case cases[] = {
+      {{2160, 3840}, {false, 1}},    {{2160, 1350}, {true, 0.5f}},
+      {{2160, 1850}, {false, 0.5f}},  // both fit at half size: stacked stays
+      {{2160, 7400}, {false, 1}},    {{4320, 900}, {true, 0.4f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.canvas.x) + "x" + std::to_string(c.canvas.y));
+    const SensorCheckLayout layout = SensorCheckView::layoutFor(c.canvas);
+    EXPECT_EQ(layout.sideBySide, c.layout.sideBySide);
+    EXPECT_FLOAT_EQ(layout.scale, c.layout.scale);
+  }
 }
 
 }  // namespace
