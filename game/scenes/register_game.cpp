@@ -8,6 +8,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/render/sample_scene.h"
 #include "game/scenes/back_navigation.h"
+#include "game/scenes/game_scene_templates.h"
 #include "game/scenes/sample_music.h"
 #include "game/scenes/sensor_check_scene.h"
 
@@ -71,6 +72,7 @@ std::string sceneList() {
 void registerGame(engine::App& app) {
   for (const SceneEntry& scene : SCENES)
     scene.registerWith(app.scenes());
+  registerGameSceneTemplates(app.templates());
   installBackNavigation(app);
 }
 
