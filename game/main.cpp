@@ -1,7 +1,9 @@
 // Flickbeat's entry point on the desktop: the SDL2 window (OpenGL ES 3.0) with the game, or
 // `--headless` for three seconds of game time without a window. `--scene <name>` opens that
-// scene instead of the first (`--sensors` is the sensor check); `--screenshot out.png` saves
-// frame sixty and exits. With no display the window draws offscreen.
+// scene instead of the first (`--sensors` the sensor check, `--showcase` the game screen's
+// showcase); `--screenshot out.png` saves frame sixty (or the frame `--at <seconds>` names) and
+// exits. With no display the window draws offscreen.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,15 +25,18 @@
 #include "engine/storage/sqlite_preference_store.h"
 #include "game/scenes/register_game.h"
 #include "game/scenes/sensor_check_scene.h"
+#include "game/scenes/showcase_scene.h"
 
 namespace {
 
 constexpr char USAGE[] =
-    "usage: flickbeat [--scene <name>] [--sensors] [--screenshot <file.png>] [--headless]\n";
+    "usage: flickbeat [--scene <name>] [--sensors] [--showcase] [--screenshot <file.png> "
+    "[--at <seconds>]] [--headless]\n";
 
 struct Options {
   std::string scene;
   const char* screenshotPath = nullptr;
+  int screenshotFrame = 60;
   bool headless = false;
 };
 
@@ -44,10 +49,14 @@ std::optional<Options> parseOptions(int argc, char** argv) {
       options.headless = true;
     } else if (arg == "--sensors") {
       options.scene = game::SENSOR_CHECK_SCENE;
+    } else if (arg == "--showcase") {
+      options.scene = game::SHOWCASE_SCENE;
     } else if (arg == "--scene" && hasValue) {
       options.scene = argv[++i];
     } else if (arg == "--screenshot" && hasValue) {
       options.screenshotPath = argv[++i];
+    } else if (arg == "--at" && hasValue) {
+      options.screenshotFrame = std::max(1, static_cast<int>(std::atof(argv[++i]) * 60));
     } else {
       std::fprintf(stderr, "Flickbeat: cannot use the argument \"%s\".\n%s", argv[i], USAGE);
       return std::nullopt;
@@ -79,9 +88,9 @@ int runHeadless(const Options& options) {
   return 0;
 }
 
-// Renders one second of the scene and writes its last frame to `path`.
-int screenshot(engine::App& app, engine::SdlBackend& desktop, const char* path) {
-  app.runFrames(59);
+// Renders the scene up to frame `frame` and writes that frame to `path`.
+int screenshot(engine::App& app, engine::SdlBackend& desktop, const char* path, int frame) {
+  app.runFrames(frame - 1);
   desktop.renderer().captureNextFrame();
   app.step();
   auto image = desktop.renderer().takeCapture();
@@ -106,7 +115,7 @@ int runDesktop(const Options& options) {
   if (!startGame(app, options))
     return 2;
   if (options.screenshotPath)
-    return screenshot(app, desktop, options.screenshotPath);
+    return screenshot(app, desktop, options.screenshotPath, options.screenshotFrame);
   app.run();
   std::printf("Flickbeat: window closed after %lld frames; goodbye.\n",
               static_cast<long long>(app.time().frameCount()));

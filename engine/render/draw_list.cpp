@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace engine {
 
@@ -16,8 +17,17 @@ void DrawList::clear() {
   vertices_.clear();
 }
 
-void DrawList::beginItem(const DrawState& state, SortKey key) {
+void DrawList::beginItem(const DrawState& state, SortKey key, const MaterialProperties* own) {
   items_.push_back({state, key, static_cast<std::uint32_t>(vertices_.size()), 0});
+  const Material& material = state.material ? *state.material : *Material::defaultSprite();
+  const Shader::VertexProperties& names = material.shader().vertexProperties();
+  for (int slot = 0; slot < Shader::VERTEX_PROPERTY_SLOTS; ++slot) {
+    Vec4& value = properties_[slot];
+    value = {};
+    const std::string& name = names[static_cast<std::size_t>(slot)];
+    if (!name.empty() && !(own && own->find(name, value)))
+      material.properties().find(name, value);
+  }
 }
 
 void DrawList::quad(const Vec2 corners[4], UvRect uv, Color color) {
@@ -27,8 +37,11 @@ void DrawList::quad(const Vec2 corners[4], UvRect uv, Color color) {
 
 void DrawList::quad(const Vec2 corners[4], const Vec2 uvs[4], Color color) {
   const std::uint8_t r = byte(color.r), g = byte(color.g), b = byte(color.b), a = byte(color.a);
-  for (int i = 0; i < 4; ++i)
-    vertices_.push_back({corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, r, g, b, a});
+  for (int i = 0; i < 4; ++i) {
+    Vertex& vertex = vertices_.emplace_back(
+        Vertex{corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, r, g, b, a, {}});
+    std::copy(std::begin(properties_), std::end(properties_), vertex.properties);
+  }
   ++items_.back().quadCount;
 }
 
@@ -40,7 +53,8 @@ UvRect spriteUv(const Sprite& sprite) {
 }
 
 void DrawList::addSprite(const Sprite& sprite, const Mat4& world, Color color, bool flipX,
-                         bool flipY, const DrawState& state, SortKey key) {
+                         bool flipY, const DrawState& state, SortKey key,
+                         const MaterialProperties* own) {
   const Vec2 size = sprite.worldSize();
   const float left = -sprite.pivot.x * size.x, right = left + size.x;
   const float bottom = -sprite.pivot.y * size.y, top = bottom + size.y;
@@ -57,7 +71,7 @@ void DrawList::addSprite(const Sprite& sprite, const Mat4& world, Color color, b
   // Mirroring the corners around the pivot while they keep their texture coordinates flips
   // the picture.
   const UvRect uv = spriteUv(sprite);
-  beginItem(state, key);
+  beginItem(state, key, own);
   quad(corners, uv, color);
 }
 

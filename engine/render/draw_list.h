@@ -1,7 +1,8 @@
 // DrawList: what a camera or a canvas hands to the renderer. Each item is one or more quads
 // with one texture, material and mask state, and a sort key; Renderer::draw() sorts the items
-// (unless told to keep the submission order), merges neighbours with equal state into one draw
-// call and submits them.
+// (unless told to keep the submission order), merges neighbours with equal state in the same
+// sorting layer into one draw call and submits them. The material's per-vertex properties go
+// into every vertex of the item, so items that differ only in those values still merge.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,8 @@ struct Vertex {
   float x, y;  ///< position in the list's space (world units for cameras)
   float u, v;  ///< texture coordinates, v = 0 at the texture's top row
   std::uint8_t r, g, b, a;
+  /// The values of the shader's per-vertex properties (Shader::vertexProperties), in slot order.
+  Vec4 properties[Shader::VERTEX_PROPERTY_SLOTS];
 };
 
 /// How a renderer reacts to the sprite masks a camera drew into the stencil.
@@ -54,8 +57,10 @@ class DrawList {
   };
 
   void clear();
-  /// Starts an item; the quads added until the next beginItem() belong to it.
-  void beginItem(const DrawState& state, SortKey key);
+  /// Starts an item; the quads added until the next beginItem() belong to it. Their vertices
+  /// carry the shader's per-vertex properties: the value in `own` (a renderer's own values,
+  /// may be nullptr), else the material's, else 0.
+  void beginItem(const DrawState& state, SortKey key, const MaterialProperties* own = nullptr);
   /// Adds a quad to the current item. Corners in order bottom-left, bottom-right, top-right,
   /// top-left.
   void quad(const Vec2 corners[4], UvRect uv, Color color);
@@ -64,7 +69,7 @@ class DrawList {
   void quad(const Vec2 corners[4], const Vec2 uvs[4], Color color);
   /// One sprite at a world transform as its own item (flipping mirrors around the pivot).
   void addSprite(const Sprite& sprite, const Mat4& world, Color color, bool flipX, bool flipY,
-                 const DrawState& state, SortKey key);
+                 const DrawState& state, SortKey key, const MaterialProperties* own = nullptr);
 
   const std::vector<Item>& items() const { return items_; }
   const std::vector<Vertex>& vertices() const { return vertices_; }
@@ -73,6 +78,7 @@ class DrawList {
  private:
   std::vector<Item> items_;
   std::vector<Vertex> vertices_;
+  Vec4 properties_[Shader::VERTEX_PROPERTY_SLOTS];  ///< the current item's
 };
 
 /// The sprite's UV rectangle inside its texture.

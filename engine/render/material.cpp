@@ -75,8 +75,22 @@ const T* findProperty(const std::vector<std::pair<std::string, T>>& list, std::s
 
 }  // namespace
 
+// Two constructors rather than a defaulted array of strings: that default argument leaves an
+// undefined std::string constructor in the web build (clang 14 with libc++ 13).
 Shader::Shader(std::string name, ShaderKind kind, std::string fragmentSource)
     : name_(std::move(name)), kind_(kind), fragment_(std::move(fragmentSource)) {}
+
+Shader::Shader(std::string name, ShaderKind kind, std::string fragmentSource,
+               VertexProperties vertexProperties)
+    : name_(std::move(name)),
+      kind_(kind),
+      fragment_(std::move(fragmentSource)),
+      vertexProperties_(std::move(vertexProperties)) {}
+
+bool Shader::takesPerVertex(std::string_view name) const {
+  return !name.empty() && std::find(vertexProperties_.begin(), vertexProperties_.end(), name) !=
+                              vertexProperties_.end();
+}
 
 Shader::~Shader() {
   if (program_ && context_ == render_detail::liveContext())
@@ -116,7 +130,8 @@ std::shared_ptr<Shader> Shader::find(std::string_view name) {
   static const auto spriteShader = std::make_shared<Shader>("Sprites/Default", ShaderKind::SPRITE,
                                                             shader_sources::SPRITE_FRAGMENT);
   static const auto perspectiveShader = std::make_shared<Shader>(
-      "Sprites/Perspective", ShaderKind::SPRITE, shader_sources::PERSPECTIVE_FRAGMENT);
+      "Sprites/Perspective", ShaderKind::SPRITE, shader_sources::PERSPECTIVE_FRAGMENT,
+      Shader::VertexProperties{"_AtlasPosition", "_PerspectiveAmount"});
   static const auto copyShader = std::make_shared<Shader>("Hidden/Copy", ShaderKind::FULLSCREEN,
                                                           shader_sources::COPY_FRAGMENT);
   for (const auto& shader : {spriteShader, perspectiveShader, copyShader}) {
@@ -144,22 +159,33 @@ std::shared_ptr<Material> Material::sprite(BlendMode blend) {
   return material;
 }
 
-void Material::setFloat(std::string_view name, float value) {
+void MaterialProperties::setFloat(std::string_view name, float value) {
   setProperty(floats_, name, value);
 }
-float Material::getFloat(std::string_view name, float fallback) const {
+float MaterialProperties::getFloat(std::string_view name, float fallback) const {
   const float* v = findProperty(floats_, name);
   return v ? *v : fallback;
 }
-void Material::setVector(std::string_view name, Vec4 value) {
+void MaterialProperties::setVector(std::string_view name, Vec4 value) {
   setProperty(vectors_, name, value);
 }
-Vec4 Material::getVector(std::string_view name, Vec4 fallback) const {
+Vec4 MaterialProperties::getVector(std::string_view name, Vec4 fallback) const {
   const Vec4* v = findProperty(vectors_, name);
   return v ? *v : fallback;
 }
-bool Material::hasProperty(std::string_view name) const {
+bool MaterialProperties::has(std::string_view name) const {
   return findProperty(floats_, name) || findProperty(vectors_, name);
+}
+bool MaterialProperties::find(std::string_view name, Vec4& out) const {
+  if (const Vec4* v = findProperty(vectors_, name)) {
+    out = *v;
+    return true;
+  }
+  if (const float* f = findProperty(floats_, name)) {
+    out = {*f, 0, 0, 0};
+    return true;
+  }
+  return false;
 }
 
 float perspectiveRowScale(float amount, float up) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string_view>
 #include <utility>
 
@@ -94,6 +95,14 @@ bool Renderer::init(gl::ProcLoader loader) {
   gl::glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8));
   gl::glEnableVertexAttribArray(2);
   gl::glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(16));
+  for (int slot = 0; slot < Shader::VERTEX_PROPERTY_SLOTS; ++slot) {
+    const auto location = static_cast<GLuint>(3 + slot);
+    const std::size_t offset =
+        offsetof(Vertex, properties) + sizeof(Vec4) * static_cast<std::size_t>(slot);
+    gl::glEnableVertexAttribArray(location);
+    gl::glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offset));
+  }
   gl::glBindVertexArray(0);
   post_ = std::make_unique<PostEffects>(*this);
   return true;
@@ -156,7 +165,10 @@ void Renderer::removeOverlay(int id) {
 }
 
 void Renderer::renderFrame(SceneManager& scenes) {
-  stats_ = {};
+  stats_.drawCalls = 0;
+  stats_.sprites = 0;
+  stats_.cameras = 0;
+  stats_.passes.clear();
   std::vector<Drawable*> drawables;
   collectLive(scenes, drawables);
   std::vector<Camera*> cameras;
@@ -171,16 +183,43 @@ void Renderer::renderFrame(SceneManager& scenes) {
     gl::glClearColor(0, 0, 0, 1);
     gl::glClear(GL_COLOR_BUFFER_BIT);
   }
-  for (Camera* camera : cameras)
+  for (Camera* camera : cameras) {
+    beginPass(camera->object().name());
     renderCamera(*camera, drawables);
+    endPass();
+  }
   setViewport({0, 0, static_cast<float>(width_), static_cast<float>(height_)});
+  beginPass(FrameStats::OVERLAYS);
   for (std::size_t i = 0; i < overlays_.size(); ++i)
     overlays_[i].draw(*this);
+  endPass();
   if (captureRequested_) {
     capture_ = readPixels();
     captureRequested_ = false;
   }
-  lastStats_ = stats_;
+  // Swapped, not copied: both keep their pass lists' room, so a frame allocates nothing here.
+  std::swap(lastStats_, stats_);
+}
+
+void Renderer::beginPass(const std::string& name) {
+  PassStats& pass = stats_.passes.emplace_back();
+  pass.name = name;
+  pass.drawCalls = stats_.drawCalls;
+  pass.sprites = stats_.sprites;
+}
+
+void Renderer::endPass() {
+  PassStats& pass = stats_.passes.back();
+  pass.drawCalls = stats_.drawCalls - pass.drawCalls;
+  pass.sprites = stats_.sprites - pass.sprites;
+}
+
+const PassStats* FrameStats::pass(std::string_view name) const {
+  for (const PassStats& p : passes) {
+    if (p.name == name)
+      return &p;
+  }
+  return nullptr;
 }
 
 void Renderer::setViewport(Rect pixels) {

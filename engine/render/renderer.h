@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -25,11 +26,24 @@ class PostEffects;
 class SpriteMask;
 class Drawable;
 
+/// Counters of one pass of a frame: a camera's (its masks, drawables and image passes), or the
+/// overlays' (the UI).
+struct PassStats {
+  std::string name;  ///< the camera's object name, or FrameStats::OVERLAYS
+  int drawCalls = 0;
+  int sprites = 0;  ///< quads submitted
+};
+
 /// Counters of the last frame drawn.
 struct FrameStats {
+  static constexpr const char* OVERLAYS = "Overlays";
   int drawCalls = 0;
   int sprites = 0;  ///< quads submitted (a text's glyphs and a system's particles count each)
   int cameras = 0;
+  /// One per camera in drawing order, then the overlays'.
+  std::vector<PassStats> passes;
+  /// The first pass of that name (a camera's object name, or OVERLAYS); nullptr when none.
+  const PassStats* pass(std::string_view name) const;
 };
 
 class Renderer {
@@ -79,6 +93,8 @@ class Renderer {
   void readGraphicsInfo();
   void renderCamera(Camera& camera, const std::vector<Drawable*>& drawables);
   void drawMasks(Camera& camera);
+  void beginPass(const std::string& name);
+  void endPass();
   void applyState(const DrawState& state);
   void uploadAndDraw(const DrawList& list, const std::vector<std::uint32_t>& order);
 

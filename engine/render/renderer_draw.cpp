@@ -1,5 +1,6 @@
-// The batching half of the renderer: sort a draw list's items, merge neighbours that share a
-// texture, material and mask state, upload the vertices once and issue one call per batch.
+// The batching half of the renderer: sort a draw list's items, merge neighbours of one sorting
+// layer that share a texture, material and mask state, upload the vertices once and issue one
+// call per batch. Per-vertex material values (a sprite renderer's own) do not split a batch.
 #include <algorithm>
 #include <numeric>
 
@@ -53,6 +54,7 @@ void Renderer::uploadAndDraw(const DrawList& list, const std::vector<std::uint32
   const auto& items = list.items();
   struct Batch {
     DrawState state;
+    int layer;
     std::uint32_t firstQuad;
     std::uint32_t quads;
   };
@@ -65,10 +67,11 @@ void Renderer::uploadAndDraw(const DrawList& list, const std::vector<std::uint32
     const auto firstQuad = static_cast<std::uint32_t>(sortedVertices_.size() / 4);
     const auto* begin = list.vertices().data() + item.firstVertex;
     sortedVertices_.insert(sortedVertices_.end(), begin, begin + item.quadCount * 4);
-    if (!batches.empty() && batches.back().state == item.state)
+    if (!batches.empty() && batches.back().state == item.state &&
+        batches.back().layer == item.key.layer)
       batches.back().quads += item.quadCount;
     else
-      batches.push_back({item.state, firstQuad, item.quadCount});
+      batches.push_back({item.state, item.key.layer, firstQuad, item.quadCount});
   }
   const std::size_t quads = sortedVertices_.size() / 4;
   if (!quads)

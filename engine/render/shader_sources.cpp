@@ -2,16 +2,24 @@
 
 namespace engine::shader_sources {
 
+// a_property0 and a_property1 carry the material's per-vertex properties (Shader::
+// vertexProperties), the same on the four corners of a quad, hence flat.
 const char* const SPRITE_VERTEX = R"(#version 300 es
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec4 a_property0;
+layout(location = 4) in vec4 a_property1;
 uniform mat4 u_viewProjection;
 out vec2 v_uv;
 out vec4 v_color;
+flat out vec4 v_property0;
+flat out vec4 v_property1;
 void main() {
   v_uv = a_uv;
   v_color = a_color;
+  v_property0 = a_property0;
+  v_property1 = a_property1;
   gl_Position = u_viewProjection * vec4(a_position, 0.0, 1.0);
 }
 )";
@@ -43,25 +51,27 @@ void main() {
 )";
 
 // Rows nearer the top are drawn narrower, centred, as if the sprite leaned back: the row at
-// height `up` keeps 1 / (1 + amount * up) of the width (perspectiveRowScale in C++).
+// height `up` keeps 1 / (1 + amount * up) of the width (perspectiveRowScale in C++). Its two
+// properties come per vertex: slot 0 "_AtlasPosition", slot 1 "_PerspectiveAmount" (in x).
 const char* const PERSPECTIVE_FRAGMENT = R"(#version 300 es
 precision highp float;
 uniform sampler2D u_texture;
 uniform int u_blend;
 uniform float u_alphaCutoff;
-uniform float _PerspectiveAmount;
-uniform vec4 _AtlasPosition;
+flat in vec4 v_property0;
+flat in vec4 v_property1;
 in vec2 v_uv;
 in vec4 v_color;
 out vec4 fragColor;
 void main() {
+  float amount = v_property1.x;
   vec2 size = vec2(textureSize(u_texture, 0));
-  vec4 atlas = _AtlasPosition.z > 0.0 ? _AtlasPosition : vec4(0.0, 0.0, size);
+  vec4 atlas = v_property0.z > 0.0 ? v_property0 : vec4(0.0, 0.0, size);
   vec2 local = (v_uv * size - atlas.xy) / atlas.zw;
-  float scale = 1.0 / (1.0 + _PerspectiveAmount * (1.0 - local.y));
+  float scale = 1.0 / (1.0 + amount * (1.0 - local.y));
   float u = 0.5 + (local.x - 0.5) / scale;
-  if (_PerspectiveAmount != 0.0 && (u < 0.0 || u > 1.0)) discard;
-  vec2 uv = _PerspectiveAmount == 0.0 ? v_uv : (atlas.xy + vec2(u, local.y) * atlas.zw) / size;
+  if (amount != 0.0 && (u < 0.0 || u > 1.0)) discard;
+  vec2 uv = amount == 0.0 ? v_uv : (atlas.xy + vec2(u, local.y) * atlas.zw) / size;
   vec4 c = texture(u_texture, uv) * v_color;
   if (c.a <= u_alphaCutoff) discard;
   fragColor = u_blend == 2 ? mix(vec4(1.0), c, c.a) : c;

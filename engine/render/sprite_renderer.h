@@ -36,6 +36,18 @@ class SpriteRenderer : public Drawable {
   const std::shared_ptr<Material>& material() const { return material_; }
   void setMaterial(std::shared_ptr<Material> material);
 
+  /// This renderer's own value of a material property, drawn instead of its material's. When
+  /// the shader takes the property per vertex (the perspective shader's "_PerspectiveAmount"
+  /// and "_AtlasPosition") the material stays shared, so renderers that share it keep batching.
+  /// A property that the material drives as a uniform is set on a copy of the material that
+  /// this renderer then owns (one batch of its own). Any other name is kept and draws nothing,
+  /// like a property the shader does not have.
+  void setMaterialFloat(std::string_view name, float value);
+  void setMaterialVector(std::string_view name, Vec4 value);
+  /// The value this renderer draws with: its own, else its material's, else `fallback`.
+  float materialFloat(std::string_view name, float fallback = 0) const;
+  Vec4 materialVector(std::string_view name, Vec4 fallback = {}) const;
+
   MaskInteraction maskInteraction() const { return mask_; }
   /// `bits`: which masks count (SpriteMask::stencilBit values OR-ed together).
   void setMaskInteraction(MaskInteraction mask, std::uint8_t bits = 0xff) {
@@ -47,7 +59,13 @@ class SpriteRenderer : public Drawable {
 
  private:
   std::shared_ptr<const Sprite> sprite_;
+  /// True when `name` is kept in own_ rather than on the material.
+  bool keepsOwnValue(std::string_view name) const;
+  Material& ownMaterial();
+
   std::shared_ptr<Material> material_ = Material::defaultSprite();
+  bool ownsMaterial_ = false;  ///< material_ is this renderer's copy
+  MaterialProperties own_;
   Color color_;
   bool flipX_ = false;
   bool flipY_ = false;

@@ -21,6 +21,11 @@ class Constants {
   // Base names of the background gradients (+ "-" + device class), as in assets/manifest.json.
   static inline const std::string BOTTOM_GRADIENT_NAME = "bottomGradient";
   static inline const std::string TOP_GRADIENT_NAME = "topGradient";
+  // The background layers' full alphas.
+  static constexpr float BACKGROUND_NOISE_ALPHA_MAX = 1.0f;
+  static constexpr float BACKGROUND_BOTTOM_GRADIENT_ALPHA_MAX = 0.8f;
+  static constexpr float BACKGROUND_STARS_ALPHA_MAX = 0.95f;
+  static constexpr float BACKGROUND_DOTS_ALPHA_MAX = 0.85f;
 
   // The three short songs: the first songs of tiers 1, 2 and 3.
   static inline const std::string SHORT_SONG_1 = "FirstFlick";

@@ -8,9 +8,12 @@
 #include "engine/core/scene_object.h"
 #include "engine/render/sample_scene.h"
 #include "game/scenes/back_navigation.h"
+#include "game/scenes/dot_templates.h"
 #include "game/scenes/game_scene_templates.h"
+#include "game/scenes/player_templates.h"
 #include "game/scenes/sample_music.h"
 #include "game/scenes/sensor_check_scene.h"
+#include "game/scenes/showcase_scene.h"
 
 namespace game {
 
@@ -32,6 +35,7 @@ struct SceneEntry {
 constexpr SceneEntry SCENES[] = {
     {SAMPLE_SCENE, registerSampleScene},
     {SENSOR_CHECK_SCENE, registerSensorCheckScene},
+    {SHOWCASE_SCENE, registerShowcaseScene},
 };
 
 int hexValue(char c) {
@@ -72,7 +76,9 @@ std::string sceneList() {
 void registerGame(engine::App& app) {
   for (const SceneEntry& scene : SCENES)
     scene.registerWith(app.scenes());
+  registerDotTemplates(app.templates());
   registerGameSceneTemplates(app.templates());
+  registerPlayerTemplates(app.templates());
   installBackNavigation(app);
 }
 
@@ -102,6 +108,8 @@ bool openScene(engine::App& app, std::string_view name) {
 std::string sceneFromFragment(std::string_view fragment) {
   if (fragment == "#sensors")
     return SENSOR_CHECK_SCENE;
+  if (fragment == "#showcase")
+    return SHOWCASE_SCENE;
   constexpr std::string_view PREFIX = "#scene=";
   if (fragment.substr(0, PREFIX.size()) != PREFIX)
     return "";

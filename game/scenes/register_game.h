@@ -30,7 +30,7 @@ const std::vector<std::string>& gameSceneNames();
 bool openScene(engine::App& app, std::string_view name);
 
 /// The scene named by a page address's fragment: "#scene=<name>" gives the name (percent-escapes
-/// decoded), the older "#sensors" the sensor check; anything else "".
+/// decoded), "#sensors" the sensor check, "#showcase" the showcase; anything else "".
 std::string sceneFromFragment(std::string_view fragment);
 
 }  // namespace game

@@ -1,5 +1,6 @@
 // The game scene's big pictures: the ramp and its masks, the background gradients and the three
 // seamless tile families (noise, stars, dots) of the background grid.
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -139,11 +140,35 @@ class PeriodicNoise {
   std::vector<double> values_;
 };
 
-void noise(Canvas& c, const SpriteDef& s) {
-  std::mt19937 rng(s.seed());
+std::vector<PeriodicNoise> cloudOctaves(std::mt19937& rng) {
   std::vector<PeriodicNoise> octaves;
   for (int period : {3, 6, 12, 24, 48})
     octaves.emplace_back(period, rng);
+  return octaves;
+}
+
+double cloudAt(const std::vector<PeriodicNoise>& octaves, double x, double y) {
+  double n = 0, amplitude = 1, total = 0;
+  for (const auto& o : octaves) {
+    n += amplitude * o.at(x, y);
+    total += amplitude;
+    amplitude *= 0.55;
+  }
+  return n / total;
+}
+
+// The game lays a layer's three tiles side by side, so near its edges every variant fades into
+// one field shared by all (0 on the edge, 1 from a fifth of the way in): any two meet unseen.
+constexpr unsigned SHARED_EDGE_SEED = 10;
+
+double edgeWeight(double x, double y) {
+  const double t = std::clamp(std::min({x, 1 - x, y, 1 - y}) / 0.2, 0.0, 1.0);
+  return t * t * (3 - 2 * t);
+}
+
+void noise(Canvas& c, const SpriteDef& s) {
+  std::mt19937 rng(s.seed()), sharedRng(SHARED_EDGE_SEED);
+  const std::vector<PeriodicNoise> octaves = cloudOctaves(rng), edges = cloudOctaves(sharedRng);
   cairo_surface_t* surface = c.surface();
   cairo_surface_flush(surface);
   uint8_t* data = cairo_image_surface_get_data(surface);
@@ -153,13 +178,8 @@ void noise(Canvas& c, const SpriteDef& s) {
   for (int y = 0; y < h; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
     for (int x = 0; x < w; ++x) {
-      double n = 0, amplitude = 1, total = 0;
-      for (const auto& o : octaves) {
-        n += amplitude * o.at(static_cast<double>(x) / w, static_cast<double>(y) / h);
-        total += amplitude;
-        amplitude *= 0.55;
-      }
-      n /= total;
+      const double u = static_cast<double>(x) / w, v = static_cast<double>(y) / h;
+      const double n = std::lerp(cloudAt(edges, u, v), cloudAt(octaves, u, v), edgeWeight(u, v));
       const double cloud = std::clamp((n - 0.38) * 2.2, 0.0, 1.0);
       const int a = std::clamp(static_cast<int>(cloud * 150) + grain(rng), 0, 255);
       const uint32_t blue = static_cast<uint32_t>(a * 12 / 255);
@@ -218,7 +238,10 @@ void dotGrid(Canvas& c, const SpriteDef& s) {
   const double phase = (rng() % 628) / 100.0;
   for (int i = 0; i < cells; ++i) {
     for (int j = 0; j < cells; ++j) {
-      const double wave = 0.5 + 0.5 * std::sin(2 * M_PI * (a * i + b * j) / cells + phase);
+      // Mid-sized dots along the edges, where the neighbouring variant takes over.
+      const double wave =
+          std::lerp(0.5, 0.5 + 0.5 * std::sin(2 * M_PI * (a * i + b * j) / cells + phase),
+                    edgeWeight((i + 0.5) / cells, (j + 0.5) / cells));
       const double x = (i + 0.5) * step, y = (j + 0.5) * step;
       const double r = step * (0.035 + 0.045 * wave);
       c.radialGlow(x, y, 3.5 * r, Rgb{}, 0.18 + 0.25 * wave, 2.2);
