@@ -47,16 +47,21 @@ void TextMesh::setRichText(bool rich) {
 }
 
 const TextLayout& TextMesh::layout() {
-  if (dirty_) {
-    TextStyle style;
-    style.font = font_;
-    style.pixelSize = fontSize_ > 0 ? fontSize_ : 13;
-    style.color = color_;
-    style.richText = rich_;
-    style.align = align_;
-    layout_ = layoutText(text_, style);
-    dirty_ = false;
-  }
+  if (!dirty_)
+    return layout_;
+  dirty_ = false;
+  layout_.glyphs.clear();
+  layout_.width = layout_.height = 0;
+  layout_.lines = 0;
+  if (!font_)
+    return layout_;
+  TextStyle style;
+  style.size = static_cast<float>(fontSize_ > 0 ? fontSize_ : 13);
+  style.color = color_;
+  style.richText = rich_;
+  style.align = align_;
+  const FontGlyphs glyphs(*font_);
+  layoutText(text_, style, glyphs, nullptr, layout_);
   return layout_;
 }
 

@@ -22,7 +22,11 @@ bool Button::isInteractable() const {
 Graphic* Button::targetGraphic() const {
   if (Graphic* g = target_.get())
     return g;
-  return object().getComponent<Graphic>();
+  if (object().components().size() != ownComponents_) {
+    ownComponents_ = object().components().size();
+    own_ = object().getComponent<Graphic>();
+  }
+  return own_;
 }
 
 void Button::onPointerDown(const PointerEvent&) {

@@ -3,6 +3,8 @@
 // and ignores the pointer.
 #pragma once
 
+#include <cstddef>
+
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/ui/event.h"
@@ -44,6 +46,10 @@ class Button : public Component,
  private:
   void applyTint();
   Ref<Graphic> target_;
+  // The object's own first graphic, found again only when its components change (they are
+  // never removed while the button lives).
+  mutable Graphic* own_ = nullptr;
+  mutable std::size_t ownComponents_ = 0;
   bool interactable_ = true;
   bool pressed_ = false;
 };

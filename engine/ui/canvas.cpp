@@ -1,16 +1,51 @@
 #include "engine/ui/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/scene_object.h"
+#include "engine/ui/canvas_tree.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine::ui {
 
+namespace {
+// Kept by the canvases themselves, so the UI finds them without searching the scene.
+std::vector<Canvas*>& registry() {
+  static std::vector<Canvas*> canvases;
+  return canvases;
+}
+}  // namespace
+
+Canvas::Canvas() = default;
+
+Canvas::~Canvas() {
+  std::erase(registry(), this);
+}
+
+const std::vector<Canvas*>& Canvas::awakeCanvases() {
+  return registry();
+}
+
 void Canvas::awake() {
   RectTransform::of(object());
+  registry().push_back(this);
   UiSystem::current();  // the first canvas brings the UI into the frame
+}
+
+bool Canvas::isRoot() const {
+  for (const SceneObject* o = object().parent(); o; o = o->parent()) {
+    if (o->getComponent<Canvas>())
+      return false;
+  }
+  return true;
+}
+
+CanvasTree& Canvas::tree() {
+  if (!tree_)
+    tree_ = std::make_unique<CanvasTree>(object());
+  return *tree_;
 }
 
 RectTransform& Canvas::rectTransform() const {

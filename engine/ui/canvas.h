@@ -2,13 +2,18 @@
 // units of a 2160 x 3840 portrait reference, scaled to the screen by matching its width, its
 // height, or a blend of the two (0 = width, 1 = height). The canvas object itself sits at the
 // screen's centre with that scale, so world matrices below it map canvas units to pixels.
+// A root canvas keeps its tree (CanvasTree) between frames for the layout and the renderer.
 #pragma once
+
+#include <memory>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
 namespace engine::ui {
 
+class CanvasTree;
 class RectTransform;
 
 class Canvas : public Component {
@@ -31,10 +36,22 @@ class Canvas : public Component {
 
   RectTransform& rectTransform() const;
 
+  /// No canvas above it: it lays out and draws its whole tree, nested canvases included.
+  bool isRoot() const;
+  /// The UI's retained state of this canvas's tree (layout pass and renderer), made on first
+  /// use; it lives as long as the canvas.
+  CanvasTree& tree();
+  /// Every canvas that has woken and is not yet freed, in the order they woke.
+  static const std::vector<Canvas*>& awakeCanvases();
+
+  Canvas();
+  ~Canvas() override;
+
  protected:
   void awake() override;
 
  private:
+  std::unique_ptr<CanvasTree> tree_;
   float match_ = 0;
   int sortingOrder_ = 0;
   float scale_ = 1;

@@ -1,10 +1,11 @@
 #include "engine/ui/image.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
-#include <vector>
 
+#include "engine/render/sprite.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine::ui {
@@ -54,8 +55,20 @@ Vec2 onEllipse(const Rect& r, float degrees, float scale) {
 
 }  // namespace
 
+void Image::setSprite(std::shared_ptr<const Sprite> sprite) {
+  if (sprite == sprite_)
+    return;
+  sprite_ = std::move(sprite);
+  markGeometryChanged();
+}
+
 void Image::setFillAmount(float amount) {
-  fillAmount_ = std::clamp(amount, 0.0f, 1.0f);
+  set(fillAmount_, std::clamp(amount, 0.0f, 1.0f));
+}
+
+const Texture* Image::meshTexture(UvRect& whole) const {
+  whole = sprite_ ? spriteUv(*sprite_) : UvRect{};
+  return sprite_ && sprite_->texture ? sprite_->texture.get() : nullptr;
 }
 
 void Image::populate(UiMesh& mesh) const {
@@ -99,30 +112,36 @@ void Image::populateRadial(UiMesh& mesh, const Rect& r, float amount) const {
     return;
   const float start = startAngle(fillOrigin_);
   const float sweep = 360 * amount * (fillClockwise_ ? -1.0f : 1.0f);
-  std::vector<float> angles;
+  // Fixed storage: a fill animated every frame allocates nothing.
+  std::array<float, SEGMENTS_PER_TURN + 1> angles{};
+  std::size_t count = 0;
   if (shape_ == Shape::RECT) {
     // Straight edges between corners: the corners inside the sweep are the only extra points.
-    angles.push_back(start);
+    angles[count++] = start;
     const float cornerBase = std::atan2(r.height, r.width) / DEGREES;
-    std::vector<float> corners;
+    std::array<float, 4> corners{};
+    std::size_t inside = 0;
     for (float corner : {cornerBase, 180 - cornerBase, 180 + cornerBase, 360 - cornerBase}) {
       float along = corner - start;
       along = fillClockwise_ ? std::fmod(-along + 720, 360.0f) : std::fmod(along + 720, 360.0f);
       if (along > 0 && along < std::abs(sweep))
-        corners.push_back(along);
+        corners[inside++] = along;
     }
-    std::sort(corners.begin(), corners.end());
-    for (float along : corners)
-      angles.push_back(start + (fillClockwise_ ? -along : along));
-    angles.push_back(start + sweep);
+    for (std::size_t a = 1; a < inside; ++a) {  // at most four: sorted by insertion
+      for (std::size_t b = a; b > 0 && corners[b - 1] > corners[b]; --b)
+        std::swap(corners[b - 1], corners[b]);
+    }
+    for (std::size_t k = 0; k < inside; ++k)
+      angles[count++] = start + (fillClockwise_ ? -corners[k] : corners[k]);
+    angles[count++] = start + sweep;
   } else {
     const int steps = std::max(1, static_cast<int>(std::ceil(SEGMENTS_PER_TURN * amount)));
     for (int i = 0; i <= steps; ++i)
-      angles.push_back(start + sweep * static_cast<float>(i) / static_cast<float>(steps));
+      angles[count++] = start + sweep * static_cast<float>(i) / static_cast<float>(steps);
   }
   const UiVertex centre = vertexAt(r, r.center());
   const float inner = 1 - std::clamp(ringThickness_, 0.0f, 1.0f);
-  for (std::size_t i = 0; i + 1 < angles.size(); ++i) {
+  for (std::size_t i = 0; i + 1 < count; ++i) {
     const float a = angles[i], b = angles[i + 1];
     if (shape_ == Shape::RECT) {
       mesh.addTriangle(centre, vertexAt(r, onRectangle(r, a)), vertexAt(r, onRectangle(r, b)));

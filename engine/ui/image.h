@@ -24,29 +24,39 @@ class Image : public Graphic {
 
   /// The sprite drawn; none draws the plain colour.
   const std::shared_ptr<const Sprite>& sprite() const { return sprite_; }
-  void setSprite(std::shared_ptr<const Sprite> sprite) { sprite_ = std::move(sprite); }
+  void setSprite(std::shared_ptr<const Sprite> sprite);
 
   Type type() const { return type_; }
-  void setType(Type type) { type_ = type; }
+  void setType(Type type) { set(type_, type); }
   FillMethod fillMethod() const { return fillMethod_; }
-  void setFillMethod(FillMethod m) { fillMethod_ = m; }
+  void setFillMethod(FillMethod m) { set(fillMethod_, m); }
   FillOrigin fillOrigin() const { return fillOrigin_; }
-  void setFillOrigin(FillOrigin o) { fillOrigin_ = o; }
+  void setFillOrigin(FillOrigin o) { set(fillOrigin_, o); }
   bool fillClockwise() const { return fillClockwise_; }
-  void setFillClockwise(bool v) { fillClockwise_ = v; }
+  void setFillClockwise(bool v) { set(fillClockwise_, v); }
   /// 0-1; clamped.
   float fillAmount() const { return fillAmount_; }
   void setFillAmount(float amount);
 
   Shape shape() const { return shape_; }
-  void setShape(Shape shape) { shape_ = shape; }
+  void setShape(Shape shape) { set(shape_, shape); }
   /// Thickness of a ring as a fraction of its radius (0-1).
   float ringThickness() const { return ringThickness_; }
-  void setRingThickness(float t) { ringThickness_ = t; }
+  void setRingThickness(float t) { set(ringThickness_, t); }
 
   void populate(UiMesh& mesh) const override;
 
+ protected:
+  const Texture* meshTexture(UvRect& whole) const override;
+
  private:
+  template <class T>
+  void set(T& field, T value) {
+    if (field == value)
+      return;
+    field = value;
+    markGeometryChanged();
+  }
   void populateLinearFill(UiMesh& mesh, const Rect& r) const;
   void populateRadial(UiMesh& mesh, const Rect& r, float amount) const;
 

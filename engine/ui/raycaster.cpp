@@ -17,18 +17,24 @@ const std::string& RaycastResult::tag() const {
 
 std::vector<Canvas*> canvasesInDrawOrder() {
   std::vector<Canvas*> canvases;
-  for (Canvas* c : app().scenes().findObjectsOfType<Canvas>()) {
-    // Nested canvases draw with their parent's tree.
-    bool nested = false;
-    for (const SceneObject* o = c->object().parent(); o && !nested; o = o->parent())
-      nested = o->getComponent<Canvas>() != nullptr;
-    if (c->enabled() && !nested)
-      canvases.push_back(c);
-  }
-  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-    return a->sortingOrder() < b->sortingOrder();
-  });
+  canvasesInDrawOrder(canvases);
   return canvases;
+}
+
+void canvasesInDrawOrder(std::vector<Canvas*>& out) {
+  out.clear();
+  // Nested canvases draw with their parent's tree.
+  for (Canvas* c : Canvas::awakeCanvases()) {
+    if (c->alive() && c->enabled() && c->object().activeInHierarchy() && c->isRoot())
+      out.push_back(c);
+  }
+  // The active scene's canvases before the persistent scene's at the same order.
+  const Scene* persistent = &app().scenes().persistentScene();
+  std::stable_sort(out.begin(), out.end(), [&](const Canvas* a, const Canvas* b) {
+    if (a->sortingOrder() != b->sortingOrder())
+      return a->sortingOrder() < b->sortingOrder();
+    return &a->object().scene() != persistent && &b->object().scene() == persistent;
+  });
 }
 
 namespace {

@@ -37,6 +37,8 @@ class Raycaster {
 
 /// The canvases of the active and persistent scenes that are active, back to front.
 std::vector<Canvas*> canvasesInDrawOrder();
+/// The same into `out` (its storage reused).
+void canvasesInDrawOrder(std::vector<Canvas*>& out);
 /// The graphics of one canvas in the order they are drawn (depth-first, siblings in order).
 std::vector<Graphic*> graphicsInDrawOrder(const Canvas& canvas);
 

@@ -5,7 +5,7 @@
 namespace engine::ui {
 
 void RectTransform::awake() {
-  laidOutReference_ = anchorReference();
+  laidOutReference_ = anchorReference(parentRect());
 }
 
 RectTransform& RectTransform::of(SceneObject& object) {
@@ -14,32 +14,53 @@ RectTransform& RectTransform::of(SceneObject& object) {
   return object.addComponent<RectTransform>();
 }
 
-Rect RectTransform::parentRect() const {
+const RectTransform* RectTransform::parentTransform() const {
   const SceneObject* parent = object().parent();
-  const RectTransform* p = parent ? parent->getComponent<RectTransform>() : nullptr;
+  // Components are only ever added while the object lives, so an unchanged count under the
+  // same living parent means the same RectTransform (or still none).
+  if (parent != parentObject_ || (parent && (parent->liveness() != parentLife_ ||
+                                             parent->components().size() != parentComponents_))) {
+    parentObject_ = parent;
+    parentLife_ = parent ? parent->liveness() : nullptr;
+    parentComponents_ = parent ? parent->components().size() : 0;
+    parent_ = parent ? parent->getComponent<RectTransform>() : nullptr;
+  }
+  return parent_;
+}
+
+Rect RectTransform::parentRect() const {
+  const RectTransform* p = parentTransform();
   return p ? p->rect() : Rect{};
 }
 
+const Rect& RectTransform::rectIn(const Rect& parent) const {
+  if (rectValid_ && parent == rectParent_)
+    return rect_;
+  const Vec2 s{parent.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+               parent.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+  rect_ = {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+  rectParent_ = parent;
+  rectValid_ = true;
+  return rect_;
+}
+
 Vec2 RectTransform::size() const {
-  const Rect parent = parentRect();
-  return {parent.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
-          parent.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+  const Rect r = rect();
+  return {r.width, r.height};
 }
 
-Rect RectTransform::rect() const {
-  const Vec2 s = size();
-  return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
-}
-
-Vec2 RectTransform::anchorReference() const {
-  const Rect parent = parentRect();
+Vec2 RectTransform::anchorReference(const Rect& parent) const {
   // The anchor point is where the pivot would sit with a zero anchored position.
   return {parent.x + parent.width * lerp(anchorMin_.x, anchorMax_.x, pivot_.x),
           parent.y + parent.height * lerp(anchorMin_.y, anchorMax_.y, pivot_.y)};
 }
 
 void RectTransform::sync() {
-  const Vec2 reference = anchorReference();
+  syncIn(parentRect());
+}
+
+void RectTransform::syncIn(const Rect& parent) {
+  const Vec2 reference = anchorReference(parent);
   if (reference == laidOutReference_)
     return;
   Vec3 p = object().localPosition();
@@ -60,22 +81,19 @@ void RectTransform::setAnchoredPosition(Vec2 v) {
 }
 
 void RectTransform::setAnchorMin(Vec2 v) {
-  if (v == anchorMin_)
-    return;
-  anchorMin_ = v;
-  sync();
+  setAnchors(v, anchorMax_);
 }
 
 void RectTransform::setAnchorMax(Vec2 v) {
-  if (v == anchorMax_)
-    return;
-  anchorMax_ = v;
-  sync();
+  setAnchors(anchorMin_, v);
 }
 
 void RectTransform::setAnchors(Vec2 min, Vec2 max) {
+  if (min == anchorMin_ && max == anchorMax_)
+    return;
   anchorMin_ = min;
   anchorMax_ = max;
+  changed();
   sync();
 }
 
@@ -83,11 +101,15 @@ void RectTransform::setPivot(Vec2 v) {
   if (v == pivot_)
     return;
   pivot_ = v;
+  changed();
   sync();
 }
 
 void RectTransform::setSizeDelta(Vec2 v) {
+  if (v == sizeDelta_)
+    return;
   sizeDelta_ = v;
+  changed();
 }
 
 void RectTransform::setSize(Vec2 s) {

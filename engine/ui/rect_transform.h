@@ -4,14 +4,22 @@
 // offset from the anchor point. Rotation and scale are the scene object's own.
 // The scene object's local position stays the truth, so moving it (a tween) moves the element;
 // when the parent's rectangle or the anchors change, sync() keeps the anchored position.
+// The rectangle is kept and worked out again only when its inputs (its own settings, the
+// parent's rectangle, the parent itself) changed.
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
 namespace engine::ui {
+
+class CanvasTree;
+class VerticalLayoutGroup;
 
 class RectTransform : public Component {
  public:
@@ -34,10 +42,11 @@ class RectTransform : public Component {
   /// Sets the size under the present anchors (changes sizeDelta).
   void setSize(Vec2 size);
   /// The element's rectangle in its own space, whose origin is the pivot.
-  Rect rect() const;
+  Rect rect() const { return rectIn(parentRect()); }
 
   /// Re-anchors after the parent's rectangle, the anchors or the pivot changed. The UI's
-  /// layout pass calls it every frame; setters of this class call it themselves.
+  /// layout pass does it for every element under a canvas whenever a rectangle may have
+  /// moved; setters of this class call it themselves.
   void sync();
 
   /// The four corners in screen pixels (the space of touches): bottom-left, top-left,
@@ -49,20 +58,47 @@ class RectTransform : public Component {
 
   /// The RectTransform of `object`, added when it has none.
   static RectTransform& of(SceneObject& object);
+  /// Bumped by every change of any RectTransform's anchors, pivot or size: while it stays the
+  /// same, only a change of the hierarchy can have moved a rectangle.
+  static std::uint64_t settingsVersion() { return settingsVersion_; }
 
  protected:
   void awake() override;
 
  private:
+  // Both lay out many elements under a parent whose rectangle they already hold.
+  friend class CanvasTree;
+  friend class VerticalLayoutGroup;
+  /// The rectangle inside a parent rectangle `parent`.
+  const Rect& rectIn(const Rect& parent) const;
+  /// sync() against a parent rectangle `parent`.
+  void syncIn(const Rect& parent);
   /// The anchor point in the parent's space (origin at the parent's pivot).
-  Vec2 anchorReference() const;
+  Vec2 anchorReference(const Rect& parent) const;
   Rect parentRect() const;
+  const RectTransform* parentTransform() const;
+  void changed() {
+    rectValid_ = false;
+    ++settingsVersion_;
+  }
+
+  inline static std::uint64_t settingsVersion_ = 0;
 
   Vec2 anchorMin_{0.5f, 0.5f};
   Vec2 anchorMax_{0.5f, 0.5f};
   Vec2 pivot_{0.5f, 0.5f};
   Vec2 sizeDelta_{100, 100};
   Vec2 laidOutReference_;  // the anchor point the local position was last placed against
+  // The rectangle as last worked out, and the parent rectangle it was worked out in.
+  mutable Rect rect_;
+  mutable Rect rectParent_;
+  mutable bool rectValid_ = false;
+  // The parent object's RectTransform, found again when the parent, its identity or its
+  // components change.
+  mutable const SceneObject* parentObject_ = nullptr;
+  mutable std::shared_ptr<const Liveness> parentLife_;
+  mutable std::size_t parentComponents_ = 0;
+  mutable const RectTransform* parent_ = nullptr;
 };
 
 }  // namespace engine::ui

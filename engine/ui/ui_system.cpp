@@ -1,13 +1,10 @@
 #include "engine/ui/ui_system.h"
 
-#include <algorithm>
-
 #include "engine/core/app.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/vertical_layout_group.h"
+#include "engine/ui/canvas_tree.h"
 
 namespace engine::ui {
 
@@ -55,25 +52,18 @@ UiSystem& UiSystem::current() {
 }
 
 void UiSystem::layout() {
-  SceneManager& scenes = app_->scenes();
   const ScreenSize pixels = screenSize();
   const Vec2 screen{static_cast<float>(pixels.width), static_cast<float>(pixels.height)};
-  for (Canvas* c : scenes.findObjectsOfType<Canvas>())
-    c->fitScreen(screen);
-  // Deepest groups first, so a list's rows have their sizes before the list sums them.
-  auto groups = scenes.findObjectsOfType<VerticalLayoutGroup>();
-  auto depth = [](const VerticalLayoutGroup* g) {
-    int d = 0;
-    for (const SceneObject* o = g->object().parent(); o; o = o->parent())
-      ++d;
-    return d;
-  };
-  std::stable_sort(groups.begin(), groups.end(),
-                   [&](auto* a, auto* b) { return depth(a) > depth(b); });
-  for (VerticalLayoutGroup* g : groups)
-    g->layoutChildren();
-  for (RectTransform* rt : scenes.findObjectsOfType<RectTransform>(true))
-    rt->sync();
+  const auto& canvases = Canvas::awakeCanvases();
+  for (Canvas* c : canvases) {
+    if (c->alive() && c->object().activeInHierarchy())
+      c->fitScreen(screen);
+  }
+  // Each root canvas lays out its whole tree, nested canvases and inactive elements included.
+  for (Canvas* c : canvases) {
+    if (c->alive() && c->isRoot())
+      c->tree().layout();
+  }
 }
 
 }  // namespace engine::ui

@@ -23,7 +23,8 @@ class UiSystem {
   ~UiSystem();
 
   EventSystem& events() { return events_; }
-  /// Fits the canvases to the screen, runs the vertical layouts and re-anchors every element.
+  /// Fits the canvases to the screen, runs the vertical layouts and re-anchors every element
+  /// under a canvas. Allocates nothing while the hierarchy stays the same.
   void layout();
 
  private:

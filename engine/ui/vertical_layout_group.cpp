@@ -32,27 +32,40 @@ float VerticalLayoutGroup::preferredHeight() const {
 }
 
 void VerticalLayoutGroup::layoutChildren() {
+  std::vector<RectTransform*> rows;
+  forEachRow(object(), [&](RectTransform& rt) { rows.push_back(&rt); });
+  layoutRows(rows);
+}
+
+void VerticalLayoutGroup::layoutRows(const std::vector<RectTransform*>& rows) {
   RectTransform& self = RectTransform::of(object());
   if (fitHeight) {
-    const float height = preferredHeight();
-    if (self.size().y != height)
-      self.setSize({self.size().x, height});
+    // Rows live in this element's rectangle: their sizes come from it directly.
+    const Rect within = self.rect();
+    float height = padding.top + padding.bottom;
+    for (const RectTransform* row : rows)
+      height += row->rectIn(within).height;
+    height += spacing * static_cast<float>(rows.empty() ? 0 : rows.size() - 1);
+    if (within.height != height)
+      self.setSize({within.width, height});
   }
   const Rect area = self.rect();
   const float width = area.width - padding.left - padding.right;
   float cursor = area.y + area.height - padding.top;
-  forEachRow(object(), [&](RectTransform& row) {
+  for (RectTransform* row : rows) {
     // Rows hang from the element's top-left corner; the anchored position places their pivot.
-    row.setAnchors({0, 1}, {0, 1});
-    if (controlChildWidth && row.size().x != width)
-      row.setSize({width, row.size().y});
-    const Vec2 size = row.size();
-    const float x = padding.left + (width - size.x) * childAlignment + size.x * row.pivot().x;
-    const float y = cursor - (area.y + area.height) - size.y * (1 - row.pivot().y);
-    if (row.anchoredPosition() != Vec2{x, y})
-      row.setAnchoredPosition({x, y});
-    cursor -= size.y + spacing;
-  });
+    row->setAnchors({0, 1}, {0, 1});
+    Rect r = row->rectIn(area);
+    if (controlChildWidth && r.width != width) {
+      row->setSize({width, r.height});
+      r = row->rectIn(area);
+    }
+    const float x = padding.left + (width - r.width) * childAlignment + r.width * row->pivot().x;
+    const float y = cursor - (area.y + area.height) - r.height * (1 - row->pivot().y);
+    if (row->anchoredPosition() != Vec2{x, y})
+      row->setAnchoredPosition({x, y});
+    cursor -= r.height + spacing;
+  }
 }
 
 }  // namespace engine::ui

@@ -133,6 +133,9 @@ TEST(TextLayout, RichTextColoursBoldAndKerning) {
   const float boldWidth = tagged.glyphs[2].rect.width;
   const TextLayout regularC = layoutText("C", style);
   EXPECT_GT(boldWidth, regularC.glyphs[0].rect.width);
+  // The same rules as the UI's labels: a closing tag with nothing to close shows as written.
+  EXPECT_EQ(layoutText("</b>x", style).glyphs.size(), 5u);
+  EXPECT_EQ(layoutText("</color>x", style).glyphs.size(), 9u);
   style.richText = false;
   EXPECT_EQ(layoutText("<b>x</b>", style).glyphs.size(), 8u);
   // DejaVu kerns "AV" tighter than the two advances.

@@ -110,6 +110,22 @@ TEST_F(RectTransformTest, ResizingTheParentKeepsTheAnchoredPosition) {
   expectNear(rt.anchoredPosition(), {-10, -10});
 }
 
+// The rectangle is kept between changes; it must still follow each of its inputs at once.
+TEST_F(RectTransformTest, TheKeptRectangleFollowsItsParentAndANewParent) {
+  SceneObject& wide = element("Wide", {0, 0}, {1000, 500});
+  SceneObject& small = element("Small", {0, 0}, {300, 200});
+  SceneObject& child = element("Child", {0, 0}, {0, 0}, &wide);
+  RectTransform& rt = RectTransform::of(child);
+  rt.setAnchors({0, 0}, {1, 1});  // stretched over its parent
+  expectNear(rt.size(), {1000, 500});
+  RectTransform::of(wide).setSizeDelta({800, 400});
+  expectNear(rt.size(), {800, 400});
+  child.setParent(&small, false);
+  expectNear(rt.size(), {300, 200});
+  rt.setSizeDelta({-100, 0});
+  expectNear(rt.size(), {200, 200});
+}
+
 TEST_F(RectTransformTest, MovingTheObjectMovesTheAnchoredPosition) {
   SceneObject& child = element("Child", {100, 0}, {100, 100});
   child.setLocalPosition(child.localPosition() + Vec3{0, -75, 0});  // "moves 75 units down"

@@ -11,18 +11,19 @@ namespace engine::ui {
 namespace {
 
 // Every character is 50 wide and 100 high (ascent 80); the icon font alone has U+F000..U+F0FF.
-class FixedFont : public UiFont {
+class FixedFont : public GlyphSource {
  public:
   explicit FixedFont(bool icons) : icons_(icons) {}
   float ascent(float size) const override { return 0.8f * size; }
   float lineHeight(float size) const override { return size; }
-  std::optional<UiGlyph> glyph(char32_t cp, float size, bool bold) const override {
+  bool glyph(char32_t cp, float size, bool bold, SourceGlyph& out) const override {
     const bool isIcon = cp >= 0xF000 && cp <= 0xF0FF;
     if (isIcon != icons_)
-      return std::nullopt;
+      return false;
     const float w = size / 2 + (bold ? 5 : 0);
     const float h = cp == U' ' ? 0 : size * 0.7f;
-    return UiGlyph{{0, 0, w, h}, {0, 0, 1, 1}, w, icons_ ? 1 : 0};
+    out = {{0, 0, w, h}, {0, 0, 1, 1}, w, nullptr};
+    return true;
   }
 
  private:
@@ -85,28 +86,28 @@ TEST_F(TextLayoutTest, WrapsAtSpacesAndAligns) {
   text.setText("AB CD EFGH");
   const FixedFont font(false);
   text.setAlignment(Text::Alignment::UPPER_LEFT);
-  auto glyphs = text.layout(font, nullptr);
+  auto glyphs = text.layout(font, nullptr).glyphs;
   ASSERT_EQ(glyphs.size(), 8u);  // spaces have no quad
   // 50 units a character: "G" would pass 400, so the line breaks at the space before "EFGH".
-  EXPECT_FLOAT_EQ(glyphs[0].quad.x, -200);
-  EXPECT_FLOAT_EQ(glyphs[0].quad.y, 200 - 80);  // baseline one ascent below the top
-  EXPECT_FLOAT_EQ(glyphs[4].quad.x, -200);      // "E" starts the second line
-  EXPECT_FLOAT_EQ(glyphs[4].quad.y, 200 - 100 - 80);
+  EXPECT_FLOAT_EQ(glyphs[0].rect.x, -200);
+  EXPECT_FLOAT_EQ(glyphs[0].rect.y, 200 - 80);  // baseline one ascent below the top
+  EXPECT_FLOAT_EQ(glyphs[4].rect.x, -200);      // "E" starts the second line
+  EXPECT_FLOAT_EQ(glyphs[4].rect.y, 200 - 100 - 80);
 
   text.setAlignment(Text::Alignment::MIDDLE_CENTER);
-  glyphs = text.layout(font, nullptr);
+  glyphs = text.layout(font, nullptr).glyphs;
   // Line 1 "AB CD" is 250 wide; two lines of 100 centred in 400.
-  EXPECT_FLOAT_EQ(glyphs[0].quad.x, -125);
-  EXPECT_FLOAT_EQ(glyphs[0].quad.y, 100 - 80);
+  EXPECT_FLOAT_EQ(glyphs[0].rect.x, -125);
+  EXPECT_FLOAT_EQ(glyphs[0].rect.y, 100 - 80);
   text.setAlignment(Text::Alignment::LOWER_RIGHT);
-  glyphs = text.layout(font, nullptr);
-  EXPECT_FLOAT_EQ(glyphs.back().quad.x + glyphs.back().quad.width, 200);
-  EXPECT_FLOAT_EQ(glyphs.back().quad.y, -200 + 20);
+  glyphs = text.layout(font, nullptr).glyphs;
+  EXPECT_FLOAT_EQ(glyphs.back().rect.x + glyphs.back().rect.width, 200);
+  EXPECT_FLOAT_EQ(glyphs.back().rect.y, -200 + 20);
 
   text.setHorizontalOverflow(Text::HorizontalOverflow::OVERFLOW);
   text.setAlignment(Text::Alignment::UPPER_LEFT);
-  glyphs = text.layout(font, nullptr);
-  EXPECT_FLOAT_EQ(glyphs[4].quad.x, -200 + 6 * 50);  // one line
+  glyphs = text.layout(font, nullptr).glyphs;
+  EXPECT_FLOAT_EQ(glyphs[4].rect.x, -200 + 6 * 50);  // one line
 }
 
 TEST_F(TextLayoutTest, TruncatesLinesBelowTheRectangleAndKeepsColours) {
@@ -115,33 +116,32 @@ TEST_F(TextLayoutTest, TruncatesLinesBelowTheRectangleAndKeepsColours) {
   text.setColor({1, 1, 1, 1});
   text.setText("A\n<color=#ff0000>B</color>\nC");
   const FixedFont font(false);
-  auto glyphs = text.layout(font, nullptr);
+  auto glyphs = text.layout(font, nullptr).glyphs;
   ASSERT_EQ(glyphs.size(), 2u);
   EXPECT_EQ(glyphs[1].color, (Color{1, 0, 0, 1}));
   text.setVerticalOverflow(Text::VerticalOverflow::OVERFLOW);
-  EXPECT_EQ(text.layout(font, nullptr).size(), 3u);
+  EXPECT_EQ(text.layout(font, nullptr).glyphs.size(), 3u);
 }
 
 TEST_F(TextLayoutTest, IconsComeFromTheIconFont) {
   Text& text = element("Icon", {0, 0}, {400, 200}).addComponent<Text>();
   text.setIcon(0xF04B);
   const FixedFont font(false), icons(true);
-  EXPECT_TRUE(text.layout(font, nullptr).empty());
-  const auto glyphs = text.layout(font, &icons);
+  EXPECT_TRUE(text.layout(font, nullptr).glyphs.empty());
+  const auto glyphs = text.layout(font, &icons).glyphs;
   ASSERT_EQ(glyphs.size(), 1u);
-  EXPECT_EQ(glyphs[0].font, &icons);
-  EXPECT_EQ(glyphs[0].texture, 1);
+  EXPECT_EQ(glyphs[0].source, &icons);
   text.setText("-150");
-  EXPECT_EQ(text.layout(font, &icons)[0].font, &font);
+  EXPECT_EQ(text.layout(font, &icons).glyphs[0].source, &font);
   // A text font that maps something at a private-use code point does not win over the icons.
   struct Greedy : FixedFont {
     Greedy() : FixedFont(false) {}
-    std::optional<UiGlyph> glyph(char32_t cp, float size, bool bold) const override {
-      return FixedFont(cp >= 0xF000 && cp <= 0xF0FF).glyph(cp, size, bold);
+    bool glyph(char32_t cp, float size, bool bold, SourceGlyph& out) const override {
+      return FixedFont(cp >= 0xF000 && cp <= 0xF0FF).glyph(cp, size, bold, out);
     }
   } greedy;
   text.setIcon(0xF001);
-  EXPECT_EQ(text.layout(greedy, &icons)[0].font, &icons);
+  EXPECT_EQ(text.layout(greedy, &icons).glyphs[0].source, &icons);
 }
 
 }  // namespace

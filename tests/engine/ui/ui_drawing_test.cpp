@@ -1,11 +1,12 @@
 // The UI drawn on a real GL ES context (SDL's offscreen driver): a sample panel with text, icon
-// glyphs, a filled bar, a circular countdown and a button, and a radial fill of an atlas sprite,
-// checked by probing pixels. Set FLICKBEAT_UI_SCREENSHOT to a file name to keep the frame as a
-// PNG.
+// glyphs, a filled bar, a circular countdown and a button, a radial fill of an atlas sprite,
+// and changes drawn on a canvas that keeps its pictures, checked by probing pixels. Set
+// FLICKBEAT_UI_SCREENSHOT to a file name to keep the frame as a PNG.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,36 @@ namespace {
 constexpr int WIDTH = 540, HEIGHT = 960;  // a quarter of the canvas reference: 0.25 px a unit
 const Color BACKDROP{0.1f, 0.1f, 0.2f, 1}, BAR{0.2f, 0.8f, 0.3f, 1}, RING{0.3f, 0.9f, 0.5f, 1},
     RING_BACK{0, 0.1f, 0.075f, 1}, BUTTON{0.2f, 0.4f, 1, 1};
+const Color ROWS[] = {
+    {0.9f, 0.2f, 0.2f, 1}, {0.2f, 0.7f, 0.3f, 1}, {0.9f, 0.8f, 0.2f, 1}, {0.6f, 0.3f, 0.8f, 1}};
+
+// A small menu: a 1600 x 1200 masked list (pixels 70..470 x 330..630) of four 500-unit rows,
+// the first with a label, the second with a cover image.
+struct MenuState {
+  std::string label = "FIRST";
+  float scrolled = 0;  // canvas units the list moved up
+  Color cover{1, 1, 1, 1};
+};
+struct Menu {
+  SceneObject* root = nullptr;
+  Text* label = nullptr;
+  RectTransform* content = nullptr;
+  Image* cover = nullptr;
+};
+
+// Pixels that differ by more than a rounding step.
+int differingPixels(const engine::Image& a, const engine::Image& b) {
+  int count = 0;
+  for (std::size_t i = 0; i + 3 < a.rgba.size(); i += 4) {
+    for (std::size_t k = 0; k < 3; ++k) {
+      if (std::abs(a.rgba[i + k] - b.rgba[i + k]) > 1) {
+        ++count;
+        break;
+      }
+    }
+  }
+  return count;
+}
 
 class UiDrawingTest : public ::testing::Test {
  protected:
@@ -82,6 +113,31 @@ class UiDrawingTest : public ::testing::Test {
     frame_ = *window_->renderer().takeCapture();
     if (const char* file = std::getenv("FLICKBEAT_UI_SCREENSHOT"))
       writePng(frame_, file);
+  }
+
+  Menu buildMenu(const MenuState& state) {
+    Menu m;
+    m.root = &SceneObject::create("Canvas");
+    m.root->addComponent<Canvas>();
+    element("Backdrop", {0, 0}, {2160, 3840}, *m.root).addComponent<Image>().setColor(BACKDROP);
+    SceneObject& view = element("View", {0, 0}, {1600, 1200}, *m.root);
+    view.addComponent<RectMask>();
+    SceneObject& content = SceneObject::create("Content", &view);
+    m.content = &RectTransform::of(content);
+    m.content->setAnchors({0, 1}, {1, 1});
+    m.content->setPivot({0.5f, 1});
+    m.content->setSizeDelta({0, 0});
+    m.content->setAnchoredPosition({0, state.scrolled});
+    content.addComponent<VerticalLayoutGroup>().controlChildWidth = true;
+    for (const Color& color : ROWS)
+      element("Row", {0, 0}, {1600, 500}, content).addComponent<Image>().setColor(color);
+    m.label = &element("Label", {0, 0}, {1400, 300}, *content.child(0)).addComponent<Text>();
+    m.label->setFontSize(200);
+    m.label->setAlignment(Text::Alignment::MIDDLE_CENTER);
+    m.label->setText(state.label);
+    m.cover = &element("Cover", {0, 0}, {300, 300}, *content.child(1)).addComponent<Image>();
+    m.cover->setColor(state.cover);
+    return m;
   }
 
   static std::unique_ptr<SdlWindow> window_;
@@ -193,6 +249,66 @@ TEST_F(UiDrawingTest, RadialFillMapsEachTriangleOntoItsPartOfTheSprite) {
   // Near the rim, well inside each quadrant.
   EXPECT_TRUE(near(at({700, 150}), topRight));
   EXPECT_TRUE(near(at({-150, -700}), bottomLeft));
+}
+
+// A canvas keeps its pictures and draw list between frames; whatever changed, it must show what
+// a canvas built afresh in the changed state shows.
+TEST_F(UiDrawingTest, AChangeShowsWhatAFreshCanvasShows) {
+  const Color blue{0.1f, 0.3f, 0.9f, 1};
+  struct Case {
+    const char* name;
+    std::function<void(Menu&)> change;
+    MenuState changed;
+    std::function<void(const engine::Image& before)> probe;
+  };
+  const Case cases[] = {
+      {"a label changed",
+       [](Menu& m) { m.label->setText("SECOND"); },
+       {"SECOND", 0, {1, 1, 1, 1}},
+       [&](const engine::Image& before) {
+         // Over the first row's label, somewhere light pixels moved.
+         int moved = 0;
+         for (float x = -700; x < 700; x += 4)
+           moved += std::abs(at({x, 350}).g - before
+                                                  .pixel(static_cast<int>(WIDTH / 2 + x / 4),
+                                                         HEIGHT - 1 - (HEIGHT / 2 + 350 / 4))
+                                                  .g) > 0.3f;
+         EXPECT_GT(moved, 5);
+       }},
+      {"a row scrolled out of the mask",
+       [](Menu& m) {
+         m.content->setAnchoredPosition({0, 500});
+       },
+       {"FIRST", 500, {1, 1, 1, 1}},
+       [&](const engine::Image&) {
+         EXPECT_TRUE(near(at({-700, 550}), ROWS[1]));   // the second row now at the top
+         EXPECT_TRUE(near(at({-700, 700}), BACKDROP));  // nothing above the mask
+       }},
+      {"an image re-tinted",
+       [&](Menu& m) { m.cover->setColor(blue); },
+       {"FIRST", 0, blue},
+       [&](const engine::Image&) {
+         EXPECT_TRUE(near(at({0, -100}), blue));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Menu menu = buildMenu({});
+    render();
+    render();
+    const engine::Image before = frame_;
+    c.change(menu);
+    render();
+    const engine::Image changed = frame_;
+    c.probe(before);
+    menu.root->destroy();
+    h.app->step();
+    Menu fresh = buildMenu(c.changed);
+    render();
+    EXPECT_EQ(differingPixels(changed, frame_), 0);
+    fresh.root->destroy();
+    h.app->step();
+  }
 }
 
 }  // namespace
