@@ -34,6 +34,19 @@ function(flickbeat_library name)
   set_property(GLOBAL APPEND PROPERTY FLICKBEAT_LIBRARIES ${name})
 endfunction()
 
+# The asset tree the tests read: this build's, unless another build baked it (the web build has
+# no content tools, so scripts/build-web points it at the native build's tree).
+set(FLICKBEAT_TEST_ASSET_ROOT "${PROJECT_BINARY_DIR}/assets" CACHE PATH "Asset tree the tests read")
+if(FLICKBEAT_WEB OR EMSCRIPTEN)
+  # Compiled to wasm, getenv() does not see node's environment: hand the variable over before
+  # main runs, so a test reads the tree as natively (and ctest's value still wins).
+  set(FLICKBEAT_TEST_PRE_JS ${PROJECT_BINARY_DIR}/test_environment.js)
+  file(WRITE ${FLICKBEAT_TEST_PRE_JS}
+       "Module.preRun = (Module.preRun || []).concat(function () {\n"
+       "  ENV.FLICKBEAT_ASSET_ROOT = process.env.FLICKBEAT_ASSET_ROOT || '${FLICKBEAT_TEST_ASSET_ROOT}';\n"
+       "});\n")
+endif()
+
 # flickbeat_test(<name> [WEB] SOURCES ... DEPS ...): a GoogleTest program run by ctest.
 # WEB: the program is portable and also runs compiled to wasm under node in the web build.
 function(flickbeat_test name)
@@ -46,10 +59,12 @@ function(flickbeat_test name)
                                         flickbeat_warnings)
   if(FLICKBEAT_WEB)
     # Node's real file system, so asset and fixture tests read the build tree as natively.
-    target_link_options(${name} PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+    target_link_options(${name} PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
+                                        --pre-js ${FLICKBEAT_TEST_PRE_JS})
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${FLICKBEAT_TEST_PRE_JS})
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES ENVIRONMENT "FLICKBEAT_ASSET_ROOT=${PROJECT_BINARY_DIR}/assets")
+                       PROPERTIES ENVIRONMENT "FLICKBEAT_ASSET_ROOT=${FLICKBEAT_TEST_ASSET_ROOT}")
 endfunction()
 
 # flickbeat_benchmark(<name> SOURCES ... DEPS ...): a Google Benchmark program, built, not run.
