@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "engine/render/font.h"
 #include "engine/storage/assets.h"
 #include "tests/engine/ui/ui_fixture.h"
@@ -22,8 +20,10 @@ namespace {
 class CanvasRendererTest : public UiTest {
  protected:
   CanvasRendererTest() {
+    // One folder per test: ctest runs them side by side, and under wasm every process is pid 42.
     root_ = std::filesystem::temp_directory_path() /
-            ("flickbeat_canvas_renderer_test_" + std::to_string(getpid()));
+            ("flickbeat_canvas_renderer_test_" +
+             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::create_directories(root_ / "Fonts");
     const auto copy = [&](const char* from, const char* to) {
       std::filesystem::copy_file(from, root_ / "Fonts" / to,
