@@ -61,9 +61,11 @@ function query(page, name) {
     JSON.parse(Module.ccall('flickbeat_debug_query', 'string', ['string'], [name])), name);
 }
 
+// After a reload the module may not be running yet: ask it only once the page says it is.
 function songPlaying(page) {
-  return page.waitForFunction(() => JSON.parse(Module.ccall('flickbeat_debug_query', 'string',
-    ['string'], ['sample'])).playing === 'song', null, { timeout: 60000 });
+  return page.waitForFunction(() => window.flickbeatPage?.status === 'running' &&
+    JSON.parse(Module.ccall('flickbeat_debug_query', 'string', ['string'], ['sample']))
+      .playing === 'song', null, { timeout: 60000 });
 }
 
 test('the page loads, runs frames and draws the scene', async () => {
