@@ -1,7 +1,6 @@
 #include "engine/audio/clip_load.h"
 
-#include <chrono>
-
+#include "engine/core/time.h"
 #include "engine/storage/assets.h"
 
 namespace engine {
@@ -25,11 +24,11 @@ bool ClipLoad::step(int frames) {
   return done_;
 }
 
+// The backend's clock, so a test (or the headless simulation) decides how long a slice took.
 bool ClipLoad::stepFor(double seconds) {
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                                   std::chrono::duration<double>(seconds));
-  while (!step(SMALL_SLICE_FRAMES) && fetch_->finished() && Clock::now() < end) {
+  const Time& clock = time();
+  const double end = clock.realtimeSinceStartup() + seconds;
+  while (!step(SMALL_SLICE_FRAMES) && fetch_->finished() && clock.realtimeSinceStartup() < end) {
   }
   return done_;
 }

@@ -22,8 +22,10 @@ class ClipLoad {
   /// Waits for the fetch, then decodes about `frames` more frames; true once finished (then
   /// result() holds the clip, or nothing after a logged failure).
   bool step(int frames = ClipDecoder::DEFAULT_SLICE_FRAMES);
-  /// Like step(), but decodes small slices until `seconds` of wall time have gone (at least
-  /// one slice), so a frame gives decoding the same share on a slow phone as on a fast one.
+  /// Like step(), but decodes small slices until `seconds` have gone on the backend's real
+  /// clock (at least one slice), so a frame gives decoding the same share on a slow phone as on
+  /// a fast one. Needs a running App; the headless clock stands still within a frame, so there
+  /// the rest of the clip decodes at once.
   bool stepFor(double seconds);
   static constexpr int SMALL_SLICE_FRAMES = 4096;
   bool done() const { return done_; }

@@ -144,6 +144,11 @@ void Mixer::setOutputDelay(std::int64_t frames) {
   outputDelay_ = std::max<std::int64_t>(frames, 0);
 }
 
+std::int64_t Mixer::outputDelay() const {
+  std::lock_guard lock(mutex_);
+  return outputDelay_;
+}
+
 std::int64_t Mixer::framesRendered() const {
   std::lock_guard lock(mutex_);
   return framesRendered_;

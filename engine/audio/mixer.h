@@ -49,6 +49,7 @@ class Mixer {
   /// takes at once). With a delay, time() reports the clip position of the sound heard now;
   /// seeks, stops and new clips still show in time() at once.
   void setOutputDelay(std::int64_t frames);
+  std::int64_t outputDelay() const;
 
  private:
   // The voice's position at the start of one render() call, so the heard position can be

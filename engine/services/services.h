@@ -22,7 +22,9 @@ struct LocalDateTime {
 };
 
 struct SystemInfo {
-  std::string platform;  ///< "headless", "desktop", "web"
+  /// The system the game runs on: "ios" or "android" (a phone or tablet's browser), "web" (any
+  /// other browser), "desktop" (the SDL build on Linux), "headless" (tests and simulation).
+  std::string platform;
   std::string language;  ///< system language as a tag, e.g. "en-US", "fr-FR"
   int processorCount = 1;
   std::string deviceModel;

@@ -20,6 +20,8 @@ std::string encode(const PreferenceValue& value) {
   return "s:" + std::get<std::string>(value);
 }
 
+// Each value is built inside the optional: moving a finished variant in makes g++ 12 with
+// -fsanitize=address warn that the string it does not hold may be uninitialised.
 std::optional<PreferenceValue> decode(const std::string& text) {
   if (text.size() < 2 || text[1] != ':')
     return std::nullopt;
@@ -30,16 +32,16 @@ std::optional<PreferenceValue> decode(const std::string& text) {
       const long v = std::strtol(body.c_str(), &end, 10);
       if (end == body.c_str() || *end)
         return std::nullopt;
-      return PreferenceValue(static_cast<int>(v));
+      return std::optional<PreferenceValue>(std::in_place, static_cast<int>(v));
     }
     case 'f': {
       const float v = std::strtof(body.c_str(), &end);
       if (end == body.c_str() || *end)
         return std::nullopt;
-      return PreferenceValue(v);
+      return std::optional<PreferenceValue>(std::in_place, v);
     }
     case 's':
-      return PreferenceValue(body);
+      return std::optional<PreferenceValue>(std::in_place, body);
     default:
       return std::nullopt;
   }

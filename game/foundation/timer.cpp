@@ -70,10 +70,9 @@ Timer& Timer::TimerManager::getTimer() {
   } else {
     allTimers.push_back(std::make_unique<Timer>());
     timer = allTimers.back().get();
-    timer->OnStopped = [](Timer& t) { ReleaseTimer(t); };
   }
   TimerHelper::instance();
-  timer->WasDestroyed = false;
+  timer->startClean();
   // A timer released since the last pass still has its working entry: keep that one, so the
   // reused timer is not updated twice per frame.
   if (auto pending = std::find(toRemove.begin(), toRemove.end(), timer);
@@ -95,7 +94,6 @@ Timer& Timer::TimerManager::getTimer() {
   timer->behavior = static_cast<Behavior*>(behavior.get());
   timer->behaviorType_ = typeid(Behavior);
   timer->ownedBehavior_ = std::move(behavior);
-  timer->warnedNoCallback_ = false;
   return *timer;
 }
 
@@ -217,6 +215,19 @@ Timer& Timer::Pause() {
 Timer& Timer::Unpause() {
   Paused = false;
   return *this;
+}
+
+// A timer from the pool must not carry its previous owner's settings (time-scale mode,
+// OnUpdate, keep-on-complete) into its new job: every hand-out starts as a new timer.
+void Timer::startClean() {
+  Paused = false;
+  type = TimeDeltaType::TimeScaleDependent;
+  OnStopped = [](Timer& t) { TimerManager::ReleaseTimer(t); };
+  OnUpdate = nullptr;
+  WasDestroyed = false;
+  DontDisposeOnComplete = false;
+  TimePassedTotal = TimePassed = TimeLeft = 0;
+  warnedNoCallback_ = false;
 }
 
 bool Timer::hasCallback() const {

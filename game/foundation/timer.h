@@ -112,6 +112,8 @@ class Timer {
   float TimeLeft = 0;
 
  private:
+  /// Back to the settings of a new timer, for each hand-out.
+  void startClean();
   bool hasCallback() const;
   std::unique_ptr<TimerBehaviorBase> ownedBehavior_;
   std::type_index behaviorType_ = typeid(void);

@@ -22,8 +22,12 @@ constexpr int COUNTDOWN_BEATS = 4;
 // still be playing then.
 constexpr double FINISH_MARGIN_SECONDS = 1.0;
 
+// Appended, not "+" + std::to_string(...): g++ 12 at -O3 takes that for an overlapping copy.
 std::string at(const game::MotionControl& m) {
-  return "beat " + std::to_string(m.beat) + (m.half ? "+" + std::to_string(m.part) + "/2" : "");
+  std::string text = "beat " + std::to_string(m.beat);
+  if (m.half)
+    text.append("+").append(std::to_string(m.part)).append("/2");
+  return text;
 }
 
 }  // namespace

@@ -49,7 +49,6 @@ class Oscillator {
  private:
   Wave wave_;
   double phase_;
-  float triangleState_ = 0.0f;
 };
 
 /// Zero-delay-feedback state-variable filter (Zavalishin's topology): stable under fast

@@ -42,10 +42,13 @@ std::string languageTagFromLocale(std::string_view locale) {
 }
 
 int systemMemoryMBFromMeminfo(std::string_view meminfo) {
-  constexpr std::string_view key = "MemTotal:";
+  // Constant views, not "\n" + key: g++ 12 at -O3 takes that concatenation for an
+  // overlapping copy (-Wrestrict).
+  constexpr std::string_view line = "\nMemTotal:";
+  constexpr std::string_view key = line.substr(1);
   std::size_t at = 0;
-  if (meminfo.substr(0, key.size()) != key) {
-    at = meminfo.find("\n" + std::string(key));
+  if (!meminfo.starts_with(key)) {
+    at = meminfo.find(line);
     if (at == std::string_view::npos)
       return 0;
     ++at;

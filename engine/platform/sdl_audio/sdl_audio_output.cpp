@@ -1,6 +1,7 @@
 #include "engine/platform/sdl_audio/sdl_audio_output.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <cstring>
 #include <string>
@@ -11,8 +12,53 @@
 namespace engine {
 namespace {
 
+// While alive, ALSA keeps its error lines to itself. Without a sound card, SDL's probe of ALSA
+// makes the library print a screen of configuration errors; our own line says it better. SDL
+// loads ALSA at run time, so the handler is set through the same shared library.
+class AlsaErrorsMuted {
+ public:
+  AlsaErrorsMuted() : library_(dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL)) {
+    setHandler(&quiet);
+  }
+  ~AlsaErrorsMuted() {
+    setHandler(nullptr);  // ALSA's own printer again, for a device that does open
+    if (library_)
+      dlclose(library_);
+  }
+  AlsaErrorsMuted(const AlsaErrorsMuted&) = delete;
+  AlsaErrorsMuted& operator=(const AlsaErrorsMuted&) = delete;
+
+ private:
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  static void quiet(const char*, int, const char*, int, const char*, ...) {}
+  void setHandler(Handler handler) {
+    if (!library_)
+      return;
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(library_, "snd_lib_error_set_handler")))
+      set(handler);
+  }
+  void* library_;
+};
+
 SDL_AudioDeviceID openDevice(SDL_AudioSpec& want, SDL_AudioSpec& have) {
   return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+}
+
+// The default device; when none opens, SDL's dummy driver, with one line saying so.
+SDL_AudioDeviceID openAnyDevice(SDL_AudioSpec& want, SDL_AudioSpec& have) {
+  {
+    const AlsaErrorsMuted muted;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+      if (const SDL_AudioDeviceID device = openDevice(want, have))
+        return device;
+    }
+    log(std::string("Audio: no sound device (") + SDL_GetError() + ") -> SDL's dummy driver");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  // Overrides a driver named in $SDL_AUDIODRIVER too: that one has just failed.
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 ? openDevice(want, have) : 0;
 }
 
 }  // namespace
@@ -31,16 +77,7 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(int bufferFrames) {
   want.callback = &SdlAudioOutput::callback;
   want.userdata = output.get();
   SDL_AudioSpec have{};
-  SDL_AudioDeviceID device = 0;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
-    device = openDevice(want, have);
-  if (device == 0) {
-    log(std::string("Audio: no sound device (") + SDL_GetError() + ") -> SDL's dummy driver");
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
-      device = openDevice(want, have);
-  }
+  const SDL_AudioDeviceID device = openAnyDevice(want, have);
   if (device == 0) {
     logError(std::string("Audio: cannot open any audio device: ") + SDL_GetError() +
              " -> the game stays silent");
@@ -62,7 +99,10 @@ const char* SdlAudioOutput::driver() const {
   return name ? name : "";
 }
 
+// Each callback fills the buffer the device plays next, so the mix is heard one device buffer
+// after it is taken: the mixer reports its sources' time that much behind.
 void SdlAudioOutput::start(Mixer& mixer) {
+  mixer.setOutputDelay(bufferFrames_);
   mixer_ = &mixer;
   SDL_PauseAudioDevice(device_, 0);
 }
@@ -70,7 +110,8 @@ void SdlAudioOutput::start(Mixer& mixer) {
 void SdlAudioOutput::stop() {
   SDL_PauseAudioDevice(device_, 1);
   SDL_LockAudioDevice(device_);
-  mixer_ = nullptr;
+  if (Mixer* mixer = mixer_.exchange(nullptr))
+    mixer->setOutputDelay(0);
   SDL_UnlockAudioDevice(device_);
 }
 

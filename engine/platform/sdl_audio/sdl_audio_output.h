@@ -1,6 +1,6 @@
 // SdlAudioOutput: the mix played through SDL2's audio device. The callback runs on SDL's audio
-// thread and counts the frames it hands to the device, so a source's time() is the sound the
-// player hears, to within one device buffer.
+// thread and counts the frames it hands to the device; while started, the mixer holds its
+// time one device buffer back, so a source's time() is the sound the player hears.
 #pragma once
 
 #include <atomic>
@@ -20,6 +20,7 @@ class SdlAudioOutput final : public AudioOutput {
   std::string_view name() const override { return "sdl"; }
   int sampleRate() const override { return sampleRate_; }
   int bufferFrames() const override { return bufferFrames_; }
+  /// Sets the mixer's output delay to one device buffer, then plays; stop() clears it.
   void start(Mixer& mixer) override;
   void stop() override;
   std::int64_t framesTaken() const override { return taken_.load(); }

@@ -6,6 +6,8 @@
 #include <ctime>
 #include <string>
 
+#include "engine/services/browser_platform.h"
+
 namespace {
 
 // clang-format off
@@ -51,6 +53,31 @@ EM_JS(char*, fb_language, (), {
 });
 // clang-format on
 
+// As fb_language, these hand over a malloc'ed string; takeString() frees it.
+// clang-format off
+EM_JS(char*, fb_ua_data_platform, (), {
+  var s = (navigator.userAgentData && navigator.userAgentData.platform) || "";
+  var n = lengthBytesUTF8(s) + 1;
+  var ptr = _malloc(n);
+  stringToUTF8(s, ptr, n);
+  return ptr;
+});
+// clang-format on
+
+// clang-format off
+EM_JS(char*, fb_user_agent, (), {
+  var s = navigator.userAgent || "";
+  var n = lengthBytesUTF8(s) + 1;
+  var ptr = _malloc(n);
+  stringToUTF8(s, ptr, n);
+  return ptr;
+});
+// clang-format on
+
+// clang-format off
+EM_JS(int, fb_max_touch_points, (), { return navigator.maxTouchPoints || 0; });
+// clang-format on
+
 // clang-format off
 EM_JS(int, fb_processor_count, (), { return navigator.hardwareConcurrency || 1; });
 // clang-format on
@@ -59,6 +86,12 @@ EM_JS(int, fb_processor_count, (), { return navigator.hardwareConcurrency || 1; 
 // clang-format off
 EM_JS(int, fb_system_memory_mb, (), { return Math.round((navigator.deviceMemory || 0) * 1024); });
 // clang-format on
+
+std::string takeString(char* text, const char* fallback) {
+  std::string value = text ? text : fallback;
+  std::free(text);
+  return value;
+}
 
 }  // namespace
 
@@ -74,11 +107,11 @@ LocalDateTime WebServices::localNow() const {
 }
 
 SystemInfo WebServices::systemInfo() const {
-  char* language = fb_language();
-  SystemInfo info{"web", language ? language : "en-US", fb_processor_count(), "browser",
-                  fb_system_memory_mb()};
-  std::free(language);
-  return info;
+  const std::string uaDataPlatform = takeString(fb_ua_data_platform(), "");
+  const std::string userAgent = takeString(fb_user_agent(), "");
+  return {browserPlatform({uaDataPlatform, userAgent, fb_max_touch_points()}),
+          takeString(fb_language(), "en-US"), fb_processor_count(), "browser",
+          fb_system_memory_mb()};
 }
 
 void WebServices::vibrate() {

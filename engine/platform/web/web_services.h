@@ -1,5 +1,6 @@
 // Services in the browser: navigator.vibrate, the Wake Lock API, a new tab for URLs, the
-// language from navigator.language. The platform answers "web".
+// language from navigator.language. The platform is the phone's system ("ios", "android")
+// read from navigator, else "web".
 #pragma once
 
 #include "engine/services/services.h"

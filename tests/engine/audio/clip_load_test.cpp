@@ -1,6 +1,7 @@
 // ClipLoad: a clip that must be fetched first waits for its bytes, then decodes in slices to the
 // same samples as a whole decode, with progress that only rises; a clip on disk skips the
-// fetch, and so does a WAV; a failed fetch ends without a clip.
+// fetch, and so does a WAV; a failed fetch ends without a clip; a time budget is measured on
+// the backend's clock.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,8 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/clip_load.h"
+#include "engine/core/app.h"
+#include "engine/core/backend.h"
 #include "engine/core/log.h"
 #include "engine/storage/assets.h"
 #include "tests/engine/audio/ogg_encoder.h"
@@ -29,6 +32,16 @@ struct HeldFetch : AssetFetcher {
   std::vector<std::shared_ptr<PrefetchState>>& held;
 };
 
+// A real clock that moves on by one millisecond at every reading, as if each slice of decoding
+// took that long.
+struct TickingClock final : Backend {
+  std::string_view name() const override { return "ticking"; }
+  double beginFrame() override { return now(); }
+  double now() const override { return reads++ * 0.001; }
+  void pollInput(Input&) override {}
+  mutable int reads = 0;
+};
+
 class ClipLoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -46,6 +59,7 @@ class ClipLoadTest : public ::testing::Test {
                   ("flickbeat_clip_load_" +
                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   std::vector<std::shared_ptr<PrefetchState>> held;
+  App app{std::make_unique<TickingClock>()};
   const std::string ogg = oggBytes(sine(330, 0.5, 2.0, 44100), 44100);
 };
 
@@ -97,6 +111,16 @@ TEST_F(ClipLoadTest, ATimeBudgetDecodesAtLeastOneSmallSliceAndAtMostTheRest) {
 
   ClipLoad waiting("Songs/Other");
   EXPECT_FALSE(waiting.stepFor(60));  // returns at once while the bytes are on their way
+}
+
+TEST_F(ClipLoadTest, ATimeBudgetIsMeasuredOnTheBackendsClock) {
+  write("Songs/Tune.ogg", ogg);
+  ClipLoad reference("Songs/Tune");
+  for (int slice = 0; slice < 3; ++slice)
+    reference.step(ClipLoad::SMALL_SLICE_FRAMES);
+  ClipLoad budgeted("Songs/Tune");
+  EXPECT_FALSE(budgeted.stepFor(0.0025));  // slices at 0, 1 and 2 ms; the 3 ms reading stops
+  EXPECT_DOUBLE_EQ(budgeted.progress(), reference.progress());
 }
 
 TEST_F(ClipLoadTest, AFailedFetchEndsWithoutAClipAndAWavOnDiskIsNotFetched) {

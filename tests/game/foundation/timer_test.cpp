@@ -104,6 +104,30 @@ TEST_F(TimerTest, ATimerReleasedDuringAPassIsSkippedThenHandedOutAgain) {
   EXPECT_EQ(reusedCalls, 1);
 }
 
+TEST_F(TimerTest, ATimerHandedOutAgainStartsCleanOfItsPreviousOwner) {
+  int previousOwnerUpdates = 0;
+  Timer& first = Timer::Repeater(0.1f, [] {});
+  first.SetIgnoreTimeScale(true);
+  first.DontDisposeOnComplete = true;
+  first.OnUpdate = [&] { ++previousOwnerUpdates; };
+  first.Destroy();
+  h.app->step();
+
+  int calls = 0;
+  Timer& reused = Timer::Countdown(0.3f, [&] { ++calls; });
+  ASSERT_EQ(&reused, &first);
+  EXPECT_EQ(reused.type, Timer::TimeDeltaType::TimeScaleDependent);
+  EXPECT_FALSE(reused.DontDisposeOnComplete);
+  h.app->time().setTimeScale(0);
+  h.app->runFrames(4);
+  EXPECT_EQ(calls, 0);  // a scaled timer again: time stands still for it
+  h.app->time().setTimeScale(1);
+  h.app->runFrames(2);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(previousOwnerUpdates, 0);
+  EXPECT_EQ(Timer::TimerManager::workingCount(), 0u);  // released itself on completing
+}
+
 TEST_F(TimerTest, AZeroIntervalRepeaterFiresEveryUpdate) {
   int calls = 0;
   Timer::Repeater(0, [&] { ++calls; });
