@@ -70,7 +70,10 @@ void Analysis::commitBlock(AnalysisChunk& chunk) {
     const double at = std::max(0.0, b.frame / rate + BEAT_OFFSET_SECONDS);
     chunk.beats.push_back(
         {static_cast<int>(nextBeatIndex_++), at, static_cast<float>(b.bpm), false});
+    if (b.newTempo)
+      chunk.tempoChanges.push_back({at, static_cast<float>(b.bpm)});
   }
+  chunk.beatConfidence = static_cast<float>(beats_.confidence());
 }
 
 double AnalysisResult::tempo() const {
@@ -94,6 +97,8 @@ AnalysisResult analyzeClip(ClipPtr clip, AnalysisOptions options) {
                 std::make_move_iterator(from.end()));
     };
     append(result.beats, chunk.beats);
+    append(result.tempoChanges, chunk.tempoChanges);
+    result.confidence = chunk.beatConfidence;
     append(result.volume, chunk.volume);
     append(result.segments, chunk.segments);
     append(result.frequencies, chunk.frequencies);

@@ -1,6 +1,7 @@
 // Analysis: the whole analysis of one clip, advanced a piece at a time and deterministic
-// whatever the pieces: volume, frequency frames, beats and section changes, each released
-// once final. The library's simplest entry point is analyzeClip(), which runs it to the end.
+// whatever the pieces: volume, frequency frames, beats, the tempo changes and the tracker's
+// confidence, and section changes, each released once final. The library's simplest entry
+// point is analyzeClip(), which runs it to the end.
 #pragma once
 
 #include <memory>
@@ -21,6 +22,10 @@ struct AnalysisOptions {
 /// Features made final by one step, in time order within each list.
 struct AnalysisChunk {
   std::vector<Beat> beats;
+  /// The first beat's tempo, then every change of more than 4 %.
+  std::vector<TempoPoint> tempoChanges;
+  /// 0 → 1: how sure the tracker is of every beat released so far (see beatConfidence()).
+  float beatConfidence = 0;
   std::vector<Value> volume;
   std::vector<Value> segments;
   std::vector<FrequencyFrame> frequencies;
@@ -57,6 +62,10 @@ class Analysis {
 struct AnalysisResult {
   double duration = 0;  ///< seconds
   std::vector<Beat> beats;
+  std::vector<TempoPoint> tempoChanges;
+  /// 0 → 1: how sure the tracker is of the beats, 0 without any: steady drums read 0.6 and
+  /// more, noise below 0.3, most music between.
+  float confidence = 0;
   std::vector<Value> volume;
   std::vector<Value> segments;
   std::vector<FrequencyFrame> frequencies;

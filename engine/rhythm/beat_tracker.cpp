@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/rhythm/tempo_estimator.h"
 
@@ -15,6 +16,20 @@ constexpr double TEMPO_WINDOW_SECONDS = 8;
 constexpr double MEAN_HALF_WIDTH_SECONDS = 0.25;
 // … and is scaled by its RMS over this one, so quiet intros count as much as loud choruses.
 constexpr double NORM_HALF_WIDTH_SECONDS = 2.0;
+// A beat's tempo this far (log-ratio) from the last one marked is a change of tempo …
+constexpr double TEMPO_CHANGE = 0.04;
+// … and this far from the beat before, a beat that did not keep the tempo.
+constexpr double STEADY = 0.02;
+// Points between two beats where the confidence looks for onsets that compete with them.
+constexpr double BETWEEN[] = {0.25, 0.5, 0.75};
+
+float peakAround(const std::vector<float>& o, std::int64_t at) {
+  float v = 0;
+  for (std::int64_t t = std::max<std::int64_t>(0, at - 1);
+       t <= at + 1 && t < static_cast<std::int64_t>(o.size()); ++t)
+    v = std::max(v, o[t]);
+  return v;
+}
 
 }  // namespace
 
@@ -95,6 +110,40 @@ std::vector<std::int64_t> BeatTracker::placeBeats(const std::vector<float>& o, s
   return beats;
 }
 
+// The onset on the new beat against those at the quarters of the interval before it (o holds
+// frames from `from`, where the last committed beat is).
+void BeatTracker::weigh(const std::vector<float>& o, std::int64_t from, std::int64_t beat) {
+  if (!lastBeat_)
+    return;
+  const double d = static_cast<double>(beat - *lastBeat_);
+  onBeats_ += peakAround(o, beat - from);
+  for (double f : BETWEEN)
+    betweenBeats_ +=
+        peakAround(o, *lastBeat_ + static_cast<std::int64_t>(std::lround(f * d)) - from) /
+        std::size(BETWEEN);
+  ++weighed_;
+}
+
+void BeatTracker::emit(double frame, std::vector<TrackedBeat>& out) {
+  const double bpm = 60 * frameRate_ / period_;
+  const bool newTempo = markedBpm_ <= 0 || std::abs(std::log(bpm / markedBpm_)) >= TEMPO_CHANGE;
+  if (newTempo)
+    markedBpm_ = bpm;
+  steadyBeats_ += lastBpm_ > 0 && std::abs(std::log(bpm / lastBpm_)) < STEADY;
+  lastBpm_ = bpm;
+  ++emitted_;
+  out.push_back({frame, bpm, newTempo});
+}
+
+double BeatTracker::confidence() const {
+  if (weighed_ == 0 || onBeats_ <= 0)
+    return 0;
+  const double contrast = std::max(0.0, 1 - betweenBeats_ / onBeats_);
+  const double steadiness = static_cast<double>(steadyBeats_) / std::max(1, emitted_ - 1);
+  const double periodicity = estimates_ > 0 ? periodicitySum_ / estimates_ : 0;
+  return std::clamp(contrast * steadiness * periodicity, 0.0, 1.0);
+}
+
 void BeatTracker::commit(std::span<const float> flux, std::int64_t commitFrame, bool final,
                          std::vector<TrackedBeat>& out) {
   const auto n = static_cast<std::int64_t>(flux.size());
@@ -104,9 +153,13 @@ void BeatTracker::commit(std::span<const float> flux, std::int64_t commitFrame, 
             : std::min(n, commitFrame + static_cast<std::int64_t>(LOOKAHEAD_SECONDS * frameRate_));
   const std::int64_t tempoFrom = std::max<std::int64_t>(0, end - window);
   if (end - tempoFrom > 2 * frameRate_) {
-    const double period = estimatePeriod(prepare(flux, tempoFrom, end), frameRate_, period_);
+    double periodicity = 0;
+    const double period =
+        estimatePeriod(prepare(flux, tempoFrom, end), frameRate_, period_, &periodicity);
     if (period > 0)
       period_ = period;
+    periodicitySum_ += periodicity;
+    ++estimates_;
   }
   const std::int64_t from = lastBeat_.value_or(committedUntil_);
   const std::int64_t limit = final ? n : commitFrame;
@@ -126,7 +179,8 @@ void BeatTracker::commit(std::span<const float> flux, std::int64_t commitFrame, 
       if (denom < 0)
         shift = std::clamp(0.5 * (o[i - 1] - o[i + 1]) / denom, -0.5, 0.5);
     }
-    out.push_back({static_cast<double>(b) + shift, 60 * frameRate_ / period_});
+    emit(static_cast<double>(b) + shift, out);
+    weigh(o, from, b);
     lastBeat_ = b;
   }
 }

@@ -1,7 +1,8 @@
 // BeatTracker: places beats on an onset curve as it grows, by dynamic programming (each beat
 // rewards the onset under it and pays for straying from the local tempo). Beats are committed
 // behind a look-ahead and never change afterwards, so the game can rely on the first ones
-// while the rest of the song is still being analysed.
+// while the rest of the song is still being analysed. It marks where the tempo changed and
+// says how sure it is of what it committed.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@ namespace engine::rhythm {
 struct TrackedBeat {
   double frame = 0;  ///< position in onset-curve frames, between frames allowed
   double bpm = 0;
+  bool newTempo = false;  ///< the first beat, or the first at a tempo 4 % or more from the last
 };
 
 class BeatTracker {
@@ -29,15 +31,32 @@ class BeatTracker {
   void commit(std::span<const float> flux, std::int64_t commitFrame, bool final,
               std::vector<TrackedBeat>& out);
 
+  /// 0 → 1: how sure the tracker is of the beats committed so far: how periodic the onsets
+  /// are at the beat, times how far the onsets on the beats stand above those between them,
+  /// times the share of beats that kept the tempo of the beat before. 0 before any beat.
+  double confidence() const;
+
  private:
   std::vector<float> prepare(std::span<const float> flux, std::int64_t from, std::int64_t to) const;
   std::vector<std::int64_t> placeBeats(const std::vector<float>& o, std::int64_t from,
                                        double period) const;
+  void weigh(const std::vector<float>& o, std::int64_t from, std::int64_t beat);
+  void emit(double frame, std::vector<TrackedBeat>& out);
 
   double frameRate_;
   double period_ = 0;
   std::optional<std::int64_t> lastBeat_;
   std::int64_t committedUntil_ = 0;
+  // For the confidence: onsets on the beats and between them, and beats that kept the tempo.
+  double periodicitySum_ = 0;
+  int estimates_ = 0;
+  double onBeats_ = 0;
+  double betweenBeats_ = 0;
+  int weighed_ = 0;
+  int steadyBeats_ = 0;
+  int emitted_ = 0;
+  double lastBpm_ = 0;
+  double markedBpm_ = 0;  // the tempo last marked as new
 };
 
 }  // namespace engine::rhythm

@@ -43,6 +43,9 @@ void RhythmAnalyzer::merge(AnalysisChunk& chunk) {
   if (beats_) {
     for (const Beat& b : chunk.beats)
       beats_->add(b);
+    for (const TempoPoint& p : chunk.tempoChanges)
+      data_->addTempoChange(p);
+    data_->setBeatConfidence(chunk.beatConfidence);
   }
   ValueTrack& volume = data_->valueTrackOrAdd("Volume");
   for (const Value& v : chunk.volume)

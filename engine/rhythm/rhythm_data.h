@@ -1,6 +1,7 @@
 // RhythmData: the analysis of one clip as tracks of features in time order: beat tracks,
-// named value tracks ("Volume", "Segments") and one track of frequency frames. The analyser
-// appends to it between frames; the game may add a beat track of its own (AddBeatTrack).
+// named value tracks ("Volume", "Segments") and one track of frequency frames, with the beat
+// tracker's tempo changes and how sure it is of its beats. The analyser appends to it between
+// frames; the game may add a beat track of its own (AddBeatTrack).
 #pragma once
 
 #include <algorithm>
@@ -26,6 +27,12 @@ struct Beat {
 struct Value {
   double timestamp = 0;  ///< seconds of clip audio
   float value = 0;
+};
+
+/// A point where the analysed beats take a new tempo, held until the next one.
+struct TempoPoint {
+  double timestamp = 0;  ///< seconds of clip audio: the first beat at this tempo
+  float bpm = 0;
 };
 
 struct FrequencyFrame {
@@ -83,6 +90,16 @@ class RhythmData {
   FrequencyTrack& frequencies() { return frequencies_; }
   const FrequencyTrack& frequencies() const { return frequencies_; }
 
+  /// 0 → 1: how sure the analyser is of the beats analysed so far (steady drums read 0.6 and
+  /// more, noise below 0.3, most music between); 0 before any beat. Final once the analyser is
+  /// done: a game can refuse a song whose beats it cannot trust.
+  float beatConfidence() const { return beatConfidence_; }
+  void setBeatConfidence(float confidence) { beatConfidence_ = confidence; }
+  /// The analysed beats' tempo from the first beat on, one point per change of more than 4 %,
+  /// in time order; valid until the next add.
+  std::span<const TempoPoint> tempoChanges() const { return tempoChanges_; }
+  void addTempoChange(TempoPoint point) { tempoChanges_.push_back(point); }
+
   const std::deque<BeatTrack>& beatTracks() const { return beatTracks_; }
   const std::deque<ValueTrack>& valueTracks() const { return valueTracks_; }
   /// Tracks of `kind`.
@@ -93,6 +110,8 @@ class RhythmData {
   std::deque<BeatTrack> beatTracks_;  // deque: references stay valid as tracks are added
   std::deque<ValueTrack> valueTracks_;
   FrequencyTrack frequencies_{"Frequencies"};
+  float beatConfidence_ = 0;
+  std::vector<TempoPoint> tempoChanges_;
 };
 
 using RhythmDataPtr = std::shared_ptr<RhythmData>;

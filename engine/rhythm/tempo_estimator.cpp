@@ -124,16 +124,33 @@ double chooseLevel(std::span<const float> o, double period, double minPeriod, do
   return period;
 }
 
+// The autocorrelation coefficient of `o` whose mean lagged product is `r`: that product against
+// the curve's own mean and variance.
+double coefficient(std::span<const float> o, float r) {
+  double sum = 0, squares = 0;
+  for (float x : o) {
+    sum += x;
+    squares += static_cast<double>(x) * x;
+  }
+  const double mean = sum / o.size(), variance = squares / o.size() - mean * mean;
+  return variance > 1e-12 ? (r - mean * mean) / variance : 0;
+}
+
 }  // namespace
 
-double estimatePeriod(std::span<const float> o, double frameRate, double previousPeriod) {
+double estimatePeriod(std::span<const float> o, double frameRate, double previousPeriod,
+                      double* periodicity) {
   const double minPeriod = frameRate * 60 / MAX_BPM;
   const double maxPeriod = frameRate * 60 / MIN_BPM;
   const int maxLag = static_cast<int>(std::min<double>(4 * maxPeriod + 3, o.size() / 2.0));
   const std::vector<float> r = autocorrelation(o, maxLag);
   const double lag = peakLag(r, static_cast<int>(minPeriod), static_cast<int>(maxPeriod) + 1);
+  if (periodicity)
+    *periodicity = 0;
   if (lag <= 0 || r[static_cast<int>(std::lround(lag))] <= 0)
     return 0;
+  if (periodicity)
+    *periodicity = coefficient(o, r[static_cast<int>(std::lround(lag))]);
   // The multiples of the period pin it down more finely than one lag can.
   double sum = lag;
   int weight = 1;

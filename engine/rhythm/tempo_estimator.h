@@ -13,7 +13,10 @@ constexpr double MIN_BPM = 48;
 constexpr double MAX_BPM = 200;
 
 /// The beat period in frames of `onsets` (frames per second `frameRate`), or 0 when the curve
-/// has no periodicity. `previousPeriod` (frames, 0 for none) is the level held so far.
-double estimatePeriod(std::span<const float> onsets, double frameRate, double previousPeriod);
+/// has no periodicity. `previousPeriod` (frames, 0 for none) is the level held so far. With
+/// `periodicity`, also the curve's autocorrelation coefficient at the strongest period found,
+/// -1 → 1 (about 0 for noise, 0.3 and more for a steady beat; 0 without periodicity).
+double estimatePeriod(std::span<const float> onsets, double frameRate, double previousPeriod,
+                      double* periodicity = nullptr);
 
 }  // namespace engine::rhythm

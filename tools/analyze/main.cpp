@@ -32,6 +32,9 @@ json toJson(const std::string& file, const engine::rhythm::AnalysisResult& r, do
   json beats = json::array();
   for (const auto& b : r.beats)
     beats.push_back({{"index", b.index}, {"time", b.timestamp}, {"bpm", b.bpm}});
+  json changes = json::array();
+  for (const auto& c : r.tempoChanges)
+    changes.push_back({{"time", c.timestamp}, {"bpm", c.bpm}});
   json segments = json::array();
   for (const auto& s : r.segments)
     segments.push_back({{"time", s.timestamp}, {"value", s.value}});
@@ -39,6 +42,8 @@ json toJson(const std::string& file, const engine::rhythm::AnalysisResult& r, do
   return {{"file", file},
           {"duration", r.duration},
           {"tempo", r.tempo()},
+          {"confidence", r.confidence},
+          {"tempoChanges", changes},
           {"analysisSeconds", seconds},
           {"beats", beats},
           {"segments", segments},

@@ -7,32 +7,20 @@
 #include <filesystem>
 #include <fstream>
 
-#include "bench/engine/rhythm/beat_scoring.h"
 #include "engine/rhythm/analysis.h"
+#include "tests/engine/rhythm/beat_references.h"
+#include "tests/engine/rhythm/beat_scoring.h"
 #include "tests/engine/rhythm/test_signals.h"
 
 namespace engine::bench {
 namespace {
 
-using testsignals::DrumTrackDef;
+using namespace beatscore;
 
-struct Case {
-  const char* name;
-  DrumTrackDef def;
-};
+using testsignals::NamedDrumTrack;
 
-const std::vector<Case>& cases() {
-  static const std::vector<Case> all = {
-      {"60bpm", {.bpm = 60, .seconds = 40}},
-      {"90bpm", {.bpm = 90}},
-      {"120bpm", {.bpm = 120}},
-      {"137bpm", {.bpm = 137}},
-      {"180bpm", {.bpm = 180}},
-      {"swing100", {.bpm = 100, .swing = 0.33}},
-      {"change120to140", {.bpm = 120, .seconds = 40, .changeAt = 20, .changeBpm = 140}},
-      {"quietIntro110", {.bpm = 110, .quietIntro = 8}},
-  };
-  return all;
+const std::vector<NamedDrumTrack>& cases() {
+  return testsignals::benchmarkDrumTracks();
 }
 
 std::vector<double> ourBeats(ClipPtr clip) {
@@ -43,7 +31,7 @@ std::vector<double> ourBeats(ClipPtr clip) {
 }
 
 void BM_OurTracker(benchmark::State& state) {
-  const Case& c = cases()[state.range(0)];
+  const NamedDrumTrack& c = cases()[state.range(0)];
   const auto track = testsignals::makeDrumTrack(c.def);
   std::vector<double> beats;
   for (auto _ : state)
@@ -56,7 +44,7 @@ void BM_OurTracker(benchmark::State& state) {
 }
 
 void BM_Aubio(benchmark::State& state) {
-  const Case& c = cases()[state.range(0)];
+  const NamedDrumTrack& c = cases()[state.range(0)];
   const auto track = testsignals::makeDrumTrack(c.def);
   const auto path =
       std::filesystem::temp_directory_path() / ("flickbeat_bench_" + std::string(c.name) + ".wav");

@@ -42,6 +42,20 @@ void addHat(std::vector<float>& out, std::size_t at, int rate, float gain, std::
 
 }  // namespace
 
+const std::vector<NamedDrumTrack>& benchmarkDrumTracks() {
+  static const std::vector<NamedDrumTrack> all = {
+      {"60bpm", {.bpm = 60, .seconds = 40}},
+      {"90bpm", {.bpm = 90}},
+      {"120bpm", {.bpm = 120}},
+      {"137bpm", {.bpm = 137}},
+      {"180bpm", {.bpm = 180}},
+      {"swing100", {.bpm = 100, .swing = 0.33}},
+      {"change120to140", {.bpm = 120, .seconds = 40, .changeAt = 20, .changeBpm = 140}},
+      {"quietIntro110", {.bpm = 110, .quietIntro = 8}},
+  };
+  return all;
+}
+
 ClipPtr makeClip(std::vector<float> samples, int sampleRate, std::string name) {
   return std::make_shared<AudioClip>(std::move(name), sampleRate, 1, std::move(samples));
 }

@@ -27,6 +27,13 @@ struct DrumTrack {
 
 /// Kick on beats 1 and 3, snare on 2 and 4, hi-hats on the eighths (swung when asked).
 DrumTrack makeDrumTrack(const DrumTrackDef& def);
+
+struct NamedDrumTrack {
+  const char* name;
+  DrumTrackDef def;
+};
+/// The generated drum tracks of the rhythm benchmark, whose goal a test checks too.
+const std::vector<NamedDrumTrack>& benchmarkDrumTracks();
 /// Mono clip from samples.
 ClipPtr makeClip(std::vector<float> samples, int sampleRate, std::string name = "test");
 std::vector<float> sine(double hz, double amplitude, double seconds, int sampleRate);
