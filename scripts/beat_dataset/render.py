@@ -68,17 +68,17 @@ def main():
         sys.exit("usage: render.py OUT_DIR")
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
-    spec = json.load(open(os.path.join(HERE, "pieces.json")))
+    plan = json.load(open(os.path.join(HERE, "pieces.json")))
     def attempt(piece):
         try:
-            return render(piece, spec["packages"], out)
+            return render(piece, plan["packages"], out)
         except (OSError, ValueError, subprocess.CalledProcessError) as error:
             print(f"{piece['id']}: {error} -> left out of the set", file=sys.stderr)
             return None
 
     with ThreadPoolExecutor(max_workers=2) as pool:
-        pieces = [p for p in pool.map(attempt, spec["pieces"]) if p]
-    licences = {name: p["license"] for name, p in spec["packages"].items()}
+        pieces = [p for p in pool.map(attempt, plan["pieces"]) if p]
+    licences = {name: p["license"] for name, p in plan["packages"].items()}
     with open(os.path.join(out, "dataset.json"), "w") as f:
         json.dump({"licences": licences, "pieces": pieces}, f, indent=1)
     print(f"{len(pieces)} pieces in {out}/dataset.json")
