@@ -14,6 +14,8 @@ constexpr const char* NATIVE_CLASS = "com.quillmere.bthelperlibrary.BTHelper";
 }  // namespace
 
 bool BTHelper::isAudioOutputUsingBluetooth() {
+  if (_testOutput)
+    return *_testOutput;
   if (!Device::isAndroid())
     return false;
   // The answer lives in the app's Java class, reached through JNI. Our backends (desktop, web,

@@ -9,12 +9,14 @@
 #include "engine/tween/tween.h"
 #include "game/foundation/asset_loader.h"
 #include "game/foundation/audio_node_library.h"
+#include "game/foundation/bt_helper.h"
 #include "game/foundation/colors.h"
 #include "game/foundation/device.h"
 #include "game/foundation/i18n.h"
 #include "game/foundation/timer.h"
 #include "game/gameplay/debug_flags.h"
 #include "game/progress/current_level.h"
+#include "game/progress/settings/user_settings.h"
 #include "game/scenes/register_game.h"
 #include "game/songs/song_data_mapper.h"
 #include "game/songs/songs.h"
@@ -48,6 +50,8 @@ void GameWorld::resetStatics(const GameWorldDef& def) {
   AudioNodeLibrary::resetForTests();
   AssetLoader::resetForTests();
   Dimensions::resetForTests();
+  UserSettings::resetForTests();
+  BTHelper::resetForTests();
 }
 
 GameWorld::GameWorld(const GameWorldDef& def) {
