@@ -1,8 +1,9 @@
 // Flickbeat's entry point on the desktop: the SDL2 window (OpenGL ES 3.0) with the game, or
 // `--headless` for three seconds of game time without a window. `--scene <name>` opens that
 // scene instead of the first (`--sensors` the sensor check, `--showcase` the game screen's
-// showcase); `--screenshot out.png` saves frame sixty (or the frame `--at <seconds>` names) and
-// exits. With no display the window draws offscreen.
+// showcase); `--song <id>` plays that song (through the loading scene); `--screenshot out.png`
+// saves the frame after one second of play (or after `--at <seconds>`) and exits. With no display
+// the window draws offscreen.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,8 @@
 #include "engine/render/image.h"
 #include "engine/storage/assets.h"
 #include "engine/storage/sqlite_preference_store.h"
+#include "game/menus/scene_names.h"
+#include "game/progress/current_level.h"
 #include "game/scenes/register_game.h"
 #include "game/scenes/sensor_check_scene.h"
 #include "game/scenes/showcase_scene.h"
@@ -30,13 +33,17 @@
 namespace {
 
 constexpr char USAGE[] =
-    "usage: flickbeat [--scene <name>] [--sensors] [--showcase] [--screenshot <file.png> "
-    "[--at <seconds>]] [--headless]\n";
+    "usage: flickbeat [--scene <name>] [--song <id>] [--sensors] [--showcase] [--screenshot "
+    "<file.png> [--at <seconds>]] [--headless]\n";
+
+// A screenshot waits at most this many frames for its moment (ten minutes at 60 a second).
+constexpr int MAX_SCREENSHOT_FRAMES = 36000;
 
 struct Options {
   std::string scene;
+  std::string song;
   const char* screenshotPath = nullptr;
-  int screenshotFrame = 60;
+  double screenshotSeconds = 1;
   bool headless = false;
 };
 
@@ -53,10 +60,12 @@ std::optional<Options> parseOptions(int argc, char** argv) {
       options.scene = game::SHOWCASE_SCENE;
     } else if (arg == "--scene" && hasValue) {
       options.scene = argv[++i];
+    } else if (arg == "--song" && hasValue) {
+      options.song = argv[++i];
     } else if (arg == "--screenshot" && hasValue) {
       options.screenshotPath = argv[++i];
     } else if (arg == "--at" && hasValue) {
-      options.screenshotFrame = std::max(1, static_cast<int>(std::atof(argv[++i]) * 60));
+      options.screenshotSeconds = std::max(0.0, std::atof(argv[++i]));
     } else {
       std::fprintf(stderr, "Flickbeat: cannot use the argument \"%s\".\n%s", argv[i], USAGE);
       return std::nullopt;
@@ -68,7 +77,16 @@ std::optional<Options> parseOptions(int argc, char** argv) {
 // Registers the game and opens the chosen scene; false when there is no such scene.
 bool startGame(engine::App& app, const Options& options) {
   game::registerGame(app);
-  if (game::openScene(app, options.scene))
+  std::string scene = options.scene;
+  if (!options.song.empty()) {
+    // The song travels to the game as a menu would send it.
+    game::CurrentLevel::songId = options.song;
+    if (scene.empty())
+      scene = app.scenes().hasScene(game::scene_names::LOADING_SCENE)
+                  ? game::scene_names::LOADING_SCENE
+                  : game::scene_names::GAME_SCENE;
+  }
+  if (game::openScene(app, scene))
     return true;
   std::fputs(USAGE, stderr);
   return false;
@@ -88,9 +106,12 @@ int runHeadless(const Options& options) {
   return 0;
 }
 
-// Renders the scene up to frame `frame` and writes that frame to `path`.
-int screenshot(engine::App& app, engine::SdlBackend& desktop, const char* path, int frame) {
-  app.runFrames(frame - 1);
+// Runs the game until its clock reaches `seconds` and writes the next frame to `path`. The
+// clock is the real one (music and loads run at their own pace), so an offscreen window that
+// draws faster than 60 frames a second still shows the moment asked for.
+int screenshot(engine::App& app, engine::SdlBackend& desktop, const char* path, double seconds) {
+  const double start = desktop.now();
+  app.runUntil([&] { return desktop.now() - start >= seconds; }, MAX_SCREENSHOT_FRAMES);
   desktop.renderer().captureNextFrame();
   app.step();
   auto image = desktop.renderer().takeCapture();
@@ -115,7 +136,7 @@ int runDesktop(const Options& options) {
   if (!startGame(app, options))
     return 2;
   if (options.screenshotPath)
-    return screenshot(app, desktop, options.screenshotPath, options.screenshotFrame);
+    return screenshot(app, desktop, options.screenshotPath, options.screenshotSeconds);
   app.run();
   std::printf("Flickbeat: window closed after %lld frames; goodbye.\n",
               static_cast<long long>(app.time().frameCount()));

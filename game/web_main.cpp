@@ -1,22 +1,28 @@
 // Flickbeat in the browser: the App on the web backend, driven by the browser's frame callback,
 // started like the desktop through game::registerGame. "#scene=<name>" after the address opens
-// that scene ("#sensors" the sensor check); an unknown name is logged and the first scene opens.
+// that scene ("#sensors" the sensor check), "#song=<id>" plays that song; an unknown name is
+// logged and the first scene opens.
 #include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/app.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/input/motion_synth.h"
 #include "engine/platform/web/web_app.h"
 #include "engine/platform/web/web_backend.h"
 #include "engine/platform/web/web_debug.h"
 #include "engine/platform/web_audio/web_audio_output.h"
+#include "engine/rhythm/rhythm_player.h"
 #include "engine/storage/assets.h"
 #include "game/foundation/asset_classes.h"
 #include "game/gameplay/gameplay_enums.h"
+#include "game/menus/scene_names.h"
+#include "game/progress/current_level.h"
 #include "game/scenes/register_game.h"
 #include "game/scenes/sample_music.h"
 #include "game/scenes/sensor_check.h"
@@ -63,6 +69,49 @@ std::string pictureFolders(const engine::WebBackend& web) {
          packaged(screens) + "," + packaged(sprites) + "]}";
 }
 
+// A text as a JSON string: quotes and backslashes escaped, control characters left out.
+std::string jsonText(const std::string& text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\')
+      out += '\\';
+    if (static_cast<unsigned char>(c) >= 0x20)
+      out += c;
+  }
+  return out + "\"";
+}
+
+// The page's tests follow a game: the active scene, the song position while the music plays
+// (null otherwise) and the result that CurrentLevel carries to the results screen.
+std::string levelState(engine::App& app) {
+  const auto players = app.scenes().findObjectsOfType<engine::rhythm::RhythmPlayer>();
+  const engine::rhythm::RhythmPlayer* music = players.empty() ? nullptr : players.front();
+  const std::string songTime =
+      music && music->isPlaying() ? std::to_string(music->time()) : std::string("null");
+  return "{\"scene\":" + jsonText(app.scenes().activeScene().name()) +
+         ",\"songId\":" + jsonText(game::CurrentLevel::songId) + ",\"songTime\":" + songTime +
+         ",\"hearts\":" + std::to_string(game::CurrentLevel::hearts) +
+         ",\"accuracy\":" + std::to_string(game::CurrentLevel::accuracy) +
+         ",\"diamonds\":" + std::to_string(game::CurrentLevel::diamonds) + "}";
+}
+
+// The song file of the song being played, so a test can time its movements on the chart; {}
+// when there is none.
+std::string currentSongFile() {
+  return engine::assets().readText("Songs/" + game::CurrentLevel::songId).value_or("{}");
+}
+
+// "#song=<id>" plays that song, sent to the game as a menu would send it; false without one.
+bool openSongFromFragment(engine::App& app, std::string_view fragment) {
+  constexpr std::string_view PREFIX = "#song=";
+  if (fragment.substr(0, PREFIX.size()) != PREFIX || fragment.size() == PREFIX.size())
+    return false;
+  game::CurrentLevel::songId = std::string(fragment.substr(PREFIX.size()));
+  return game::openScene(app, app.scenes().hasScene(game::scene_names::LOADING_SCENE)
+                                  ? game::scene_names::LOADING_SCENE
+                                  : game::scene_names::GAME_SCENE);
+}
+
 }  // namespace
 
 int main() {
@@ -80,9 +129,13 @@ int main() {
   engine::registerDebugQuery("sample", sampleState);
   engine::registerDebugQuery("pictureFolders",
                              [backend = &web] { return pictureFolders(*backend); });
+  engine::registerDebugQuery("level", [host = app.get()] { return levelState(*host); });
+  engine::registerDebugQuery("songFile", currentSongFile);
   // Keyboard play for a browser without motion (a desktop); a phone's sensor takes over.
   engine::MotionSynth::install(*app, {}, [backend = &web] { return backend->hasMotionSensor(); });
-  if (!game::openScene(*app, game::sceneFromFragment(engine::pageFragment())))
+  const std::string fragment = engine::pageFragment();
+  if (!openSongFromFragment(*app, fragment) &&
+      !game::openScene(*app, game::sceneFromFragment(fragment)))
     game::openScene(*app, "");
   engine::runWebApp(std::move(app));
   return 0;

@@ -9,13 +9,20 @@ namespace engine {
 
 void ClockedAudioOutput::resetClock(double realtime) {
   origin_ = realtime;
+  lastRealtime_ = realtime;
   base_ = taken_;
+}
+
+void ClockedAudioOutput::setClockRate(double rate) {
+  resetClock(lastRealtime_);
+  rate_ = rate;
 }
 
 void ClockedAudioOutput::frame(double realtime) {
   if (!mixer_)
     return;
-  const auto target = base_ + std::llround((realtime - origin_) * sampleRate_);
+  lastRealtime_ = realtime;
+  const auto target = base_ + std::llround((realtime - origin_) * sampleRate_ * rate_);
   scratch_.resize(2 * CHUNK_FRAMES);
   while (taken_ < target) {
     const int n = static_cast<int>(std::min<std::int64_t>(CHUNK_FRAMES, target - taken_));

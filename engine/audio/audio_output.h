@@ -47,6 +47,9 @@ class ClockedAudioOutput final : public AudioOutput {
   void resetClock(double realtime) override;
   std::int64_t framesTaken() const override { return taken_; }
 
+  /// The device's crystal against the App's clock: 1.01 takes 1 % more frames than the clock
+  /// has advanced (a device running fast), 0.99 1 % fewer. From this frame on; 1 by default.
+  void setClockRate(double rate);
   /// Keeps every rendered frame (interleaved stereo) so a test can inspect the mix.
   void setCapture(bool capture) { capture_ = capture; }
   const std::vector<float>& captured() const { return captured_; }
@@ -56,6 +59,8 @@ class ClockedAudioOutput final : public AudioOutput {
   Mixer* mixer_ = nullptr;
   int sampleRate_;
   double origin_ = 0;
+  double lastRealtime_ = 0;
+  double rate_ = 1;
   std::int64_t base_ = 0;
   std::int64_t taken_ = 0;
   bool capture_ = false;

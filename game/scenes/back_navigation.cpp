@@ -33,9 +33,13 @@ void goBack(engine::App& app, const BackTable& table) {
 }  // namespace
 
 const BackTable& gameBackTable() {
-  // One line per scene that back does not leave from: {scene, the scene back opens}. The song
-  // and tutorial scenes will go back to "MainMenu" once it exists.
-  static const BackTable table{};
+  // One line per scene that back does not leave from: {scene, the scene back opens}. The
+  // tutorial scene will go back to "MainMenu" too.
+  static const BackTable table{
+      {"GameScene", "MainMenu"},  // a song left half-way gives no result
+      {"LoadingScene", "MainMenu"},
+      {"EndGame", "MainMenu"},
+  };
   return table;
 }
 

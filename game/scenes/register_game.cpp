@@ -7,13 +7,21 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/sample_scene.h"
+#include "game/menus/scene_names.h"
+#include "game/progress/screens/ads_setup.h"
+#include "game/scenes/ad_scene.h"
 #include "game/scenes/back_navigation.h"
+#include "game/scenes/dev_menu_scene.h"
 #include "game/scenes/dot_templates.h"
+#include "game/scenes/end_game_scene.h"
+#include "game/scenes/game_scene_content.h"
 #include "game/scenes/game_scene_templates.h"
+#include "game/scenes/loading_scene.h"
 #include "game/scenes/player_templates.h"
 #include "game/scenes/sample_music.h"
 #include "game/scenes/sensor_check_scene.h"
 #include "game/scenes/showcase_scene.h"
+#include "game/scenes/track_templates.h"
 
 namespace game {
 
@@ -36,6 +44,11 @@ constexpr SceneEntry SCENES[] = {
     {SAMPLE_SCENE, registerSampleScene},
     {SENSOR_CHECK_SCENE, registerSensorCheckScene},
     {SHOWCASE_SCENE, registerShowcaseScene},
+    {scene_names::LOADING_SCENE, registerLoadingScene},
+    {scene_names::AD_SCENE, registerAdScene},
+    {scene_names::MAIN_MENU, registerDevMenuScene},
+    {scene_names::END_GAME, registerEndGameScene},
+    {scene_names::GAME_SCENE, registerGameScene},
 };
 
 int hexValue(char c) {
@@ -78,8 +91,12 @@ void registerGame(engine::App& app) {
     scene.registerWith(app.scenes());
   registerDotTemplates(app.templates());
   registerGameSceneTemplates(app.templates());
+  registerInGameDiamondTemplate(app.templates());
   registerPlayerTemplates(app.templates());
+  registerTrackTemplates(app.templates());
   installBackNavigation(app);
+  // The start-up scenes will own this; until they land the game starts here.
+  initializeAdsIfNeeded();
 }
 
 const std::vector<std::string>& gameSceneNames() {

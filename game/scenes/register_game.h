@@ -14,10 +14,11 @@ class App;
 
 namespace game {
 
-/// The scene the game opens when none is asked for: the renderer's sample with the first song,
-/// until the game's own first scene exists.
+/// The renderer's sample with the first song, kept for checking a device's drawing.
 inline constexpr char SAMPLE_SCENE[] = "SampleScene";
-inline constexpr const char* FIRST_SCENE = SAMPLE_SCENE;
+/// The scene the game opens when none is asked for: the menu (the logo scene comes first once
+/// the start-up scenes land).
+inline constexpr const char* FIRST_SCENE = "MainMenu";
 
 /// Registers every scene of the game with `app`, and Escape / back. Call once per App.
 void registerGame(engine::App& app);

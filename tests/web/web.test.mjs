@@ -37,9 +37,9 @@ after(async () => {
   if (profile) rmSync(profile, { recursive: true, force: true });
 });
 
-// Opens the site at `path`; with `from`, that address of the site is visited first, so the
-// page has somewhere to go back to.
-async function openGame(context, path = '', { from } = {}) {
+// Opens the site at `path` (the renderer's sample scene with its song unless told); with
+// `from`, that address of the site is visited first, so the page has somewhere to go back to.
+async function openGame(context, path = '#scene=SampleScene', { from } = {}) {
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));

@@ -20,7 +20,9 @@ TEST(RegisterGame, EveryRegisteredSceneOpensByNameWithNothingMissing) {
     SCOPED_TRACE(name);
     GameWorld world;
     EXPECT_TRUE(world.app().scenes().hasScene(name));
-    ASSERT_TRUE(world.open(name, 30));
+    // Opened, then 29 frames more: a pass-through scene ("AdScene") has handed over by then.
+    ASSERT_TRUE(world.open(name, 1));
+    world.app().runFrames(29);
     EXPECT_GT(world.app().scenes().activeScene().objectCount(), 0u);
     for (const engine::LogLine& line : world.log().lines())
       EXPECT_EQ(line.text.find("missing"), std::string::npos) << line.text;
