@@ -26,7 +26,7 @@ using engine::ui::RectTransform;
 
 // Canvas units of the 2160 × 3840 reference.
 constexpr float TITLE_TOP = 150;
-constexpr float HEARTS_TOP = 420;
+constexpr float HEARTS_TOP = 500;  // below the artist line
 constexpr float RESULTS_CENTRE_Y = 250;
 // The render layer that only the streaks' camera sees.
 constexpr int STREAKS_LAYER = 1;

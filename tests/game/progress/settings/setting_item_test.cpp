@@ -46,8 +46,8 @@ class SettingItemTest : public ::testing::Test {
     return t == ICON_ON ? "on" : t == ICON_OFF ? "off" : "?";
   }
   // The icon font's switch characters.
-  const std::string ICON_ON = engine::encodeUtf8(0xF204);
-  const std::string ICON_OFF = engine::encodeUtf8(0xF205);
+  const std::string ICON_ON = engine::encodeUtf8(0xF205);
+  const std::string ICON_OFF = engine::encodeUtf8(0xF204);
 
   GameWorld world{{.registerGame = false}};
   engine::SceneObject& canvas = engine::SceneObject::create("Canvas");
