@@ -146,6 +146,8 @@ class GameViewController : public engine::Component, public GameManager {
   void startMusic();
   void leaveForMenu(const std::string& reason);
   engine::Routine waitForAnalysis();
+  // The development auto-play aid (game_view_autoplay.cpp).
+  void pollAutoPlayAid();
   engine::Routine fakeMotion();
   /// Fades the music in (from 0, playing) or out (then stopped) over `seconds`; a new fade
   /// replaces the one under way.

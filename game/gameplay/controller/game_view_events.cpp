@@ -5,7 +5,6 @@
 #include "engine/core/app.h"
 #include "engine/core/input.h"
 #include "engine/core/random.h"
-#include "engine/input/development.h"
 #include "game/foundation/colors.h"
 #include "game/gameplay/constants.h"
 #include "game/gameplay/controller/game_view_controller.h"
@@ -20,8 +19,6 @@ namespace {
 // The schemes a segment change picks from; the last section's purple is never one of them.
 constexpr ColorScheme SEGMENT_SCHEMES[] = {ColorScheme::COLOR_GREEN, ColorScheme::COLOR_BLUE,
                                            ColorScheme::COLOR_RED};
-// Seconds the auto-play aid waits before it may play again.
-constexpr double FAKE_MOTION_PAUSE = 0.05;
 
 }  // namespace
 
@@ -88,23 +85,13 @@ void GameViewController::fixedUpdate() {
   if (!scGameManager || applicationPaused)
     return;
   engine::Input& input = engine::input();
-  // Space is the keyboard's upward move, so the auto-play aid of a development build is Enter.
-  if (engine::developmentBuild() && input.keyHeld(engine::Key::ENTER) && !currentlyFaking) {
-    currentlyFaking = true;
-    startRoutine(fakeMotion());
-  }
+  pollAutoPlayAid();
   if (gyroscope)
     currentGravity = input.gravity();
   else if (Constants::PORTRAIT_MODE)
     currentGravity = defaultGravity;
   for (const engine::AccelerationEvent& event : input.accelerationEvents())
     scGameManager->accelerometerUpdate(event.acceleration - currentGravity);
-}
-
-engine::Routine GameViewController::fakeMotion() {
-  scGameManager->fakeMotionControl(gameState);
-  co_await engine::waitForSeconds(FAKE_MOTION_PAUSE);
-  currentlyFaking = false;
 }
 
 void GameViewController::onApplicationPause(bool paused) {
