@@ -1,9 +1,10 @@
 // Flickbeat's entry point on the desktop: the SDL2 window (OpenGL ES 3.0) with the game, or
 // `--headless` for three seconds of game time without a window. `--scene <name>` opens that
 // scene instead of the first (`--sensors` the sensor check, `--showcase` the game screen's
-// showcase); `--song <id>` plays that song (through the loading scene); `--screenshot out.png`
-// saves the frame after one second of play (or after `--at <seconds>`) and exits. With no display
-// the window draws offscreen.
+// showcase); `--song <id>` plays that song (through the loading scene), `--tutorial <id>` that
+// tutorial ("poum", "tchic", "left_right", "up"); `--screenshot out.png` saves the frame after one
+// second of play (or after `--at <seconds>`) and exits. With no display the window draws
+// offscreen.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +24,9 @@
 #include "engine/platform/sdl_audio/sdl_audio_output.h"
 #include "engine/render/image.h"
 #include "engine/storage/assets.h"
+#include "engine/storage/preference_store.h"
 #include "engine/storage/sqlite_preference_store.h"
+#include "game/gameplay/constants.h"
 #include "game/menus/scene_names.h"
 #include "game/progress/current_level.h"
 #include "game/scenes/register_game.h"
@@ -33,8 +36,8 @@
 namespace {
 
 constexpr char USAGE[] =
-    "usage: flickbeat [--scene <name>] [--song <id>] [--sensors] [--showcase] [--screenshot "
-    "<file.png> [--at <seconds>]] [--headless]\n";
+    "usage: flickbeat [--scene <name>] [--song <id>] [--tutorial <id>] [--sensors] [--showcase] "
+    "[--screenshot <file.png> [--at <seconds>]] [--headless]\n";
 
 // A screenshot waits at most this many frames for its moment (ten minutes at 60 a second).
 constexpr int MAX_SCREENSHOT_FRAMES = 36000;
@@ -42,6 +45,7 @@ constexpr int MAX_SCREENSHOT_FRAMES = 36000;
 struct Options {
   std::string scene;
   std::string song;
+  std::string tutorial;
   const char* screenshotPath = nullptr;
   double screenshotSeconds = 1;
   bool headless = false;
@@ -62,6 +66,8 @@ std::optional<Options> parseOptions(int argc, char** argv) {
       options.scene = argv[++i];
     } else if (arg == "--song" && hasValue) {
       options.song = argv[++i];
+    } else if (arg == "--tutorial" && hasValue) {
+      options.tutorial = argv[++i];
     } else if (arg == "--screenshot" && hasValue) {
       options.screenshotPath = argv[++i];
     } else if (arg == "--at" && hasValue) {
@@ -85,6 +91,13 @@ bool startGame(engine::App& app, const Options& options) {
       scene = app.scenes().hasScene(game::scene_names::LOADING_SCENE)
                   ? game::scene_names::LOADING_SCENE
                   : game::scene_names::GAME_SCENE;
+  }
+  if (!options.tutorial.empty()) {
+    // The tutorial travels to its scene as the menu would send it.
+    engine::prefs().setString(game::Constants::SETTINGS_CURRENT_TUTORIAL_MOTION_CONTROL,
+                              options.tutorial);
+    if (scene.empty())
+      scene = game::scene_names::TUTORIAL_SCENE;
   }
   if (game::openScene(app, scene))
     return true;

@@ -1,7 +1,7 @@
 // Flickbeat in the browser: the App on the web backend, driven by the browser's frame callback,
 // started like the desktop through game::registerGame. "#scene=<name>" after the address opens
-// that scene ("#sensors" the sensor check), "#song=<id>" plays that song; an unknown name is
-// logged and the first scene opens.
+// that scene ("#sensors" the sensor check), "#song=<id>" plays that song, "#tutorial=<id>" that
+// tutorial; an unknown name is logged and the first scene opens.
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -19,13 +19,16 @@
 #include "engine/platform/web_audio/web_audio_output.h"
 #include "engine/rhythm/rhythm_player.h"
 #include "engine/storage/assets.h"
+#include "engine/storage/preference_store.h"
 #include "game/foundation/asset_classes.h"
+#include "game/gameplay/constants.h"
 #include "game/gameplay/gameplay_enums.h"
 #include "game/menus/scene_names.h"
 #include "game/progress/current_level.h"
 #include "game/scenes/register_game.h"
 #include "game/scenes/sample_music.h"
 #include "game/scenes/sensor_check.h"
+#include "game/tutorial/scene/tutorial_debug_state.h"
 
 namespace {
 
@@ -112,6 +115,16 @@ bool openSongFromFragment(engine::App& app, std::string_view fragment) {
                                   : game::scene_names::GAME_SCENE);
 }
 
+// "#tutorial=<id>" opens that tutorial, sent to its scene as the menu would; false without one.
+bool openTutorialFromFragment(engine::App& app, std::string_view fragment) {
+  constexpr std::string_view PREFIX = "#tutorial=";
+  if (fragment.substr(0, PREFIX.size()) != PREFIX || fragment.size() == PREFIX.size())
+    return false;
+  engine::prefs().setString(game::Constants::SETTINGS_CURRENT_TUTORIAL_MOTION_CONTROL,
+                            fragment.substr(PREFIX.size()));
+  return game::openScene(app, game::scene_names::TUTORIAL_SCENE);
+}
+
 }  // namespace
 
 int main() {
@@ -131,10 +144,12 @@ int main() {
                              [backend = &web] { return pictureFolders(*backend); });
   engine::registerDebugQuery("level", [host = app.get()] { return levelState(*host); });
   engine::registerDebugQuery("songFile", currentSongFile);
+  engine::registerDebugQuery("tutorial",
+                             [host = app.get()] { return game::tutorialDebugState(*host); });
   // Keyboard play for a browser without motion (a desktop); a phone's sensor takes over.
   engine::MotionSynth::install(*app, {}, [backend = &web] { return backend->hasMotionSensor(); });
   const std::string fragment = engine::pageFragment();
-  if (!openSongFromFragment(*app, fragment) &&
+  if (!openSongFromFragment(*app, fragment) && !openTutorialFromFragment(*app, fragment) &&
       !game::openScene(*app, game::sceneFromFragment(fragment)))
     game::openScene(*app, "");
   engine::runWebApp(std::move(app));

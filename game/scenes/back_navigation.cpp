@@ -33,10 +33,10 @@ void goBack(engine::App& app, const BackTable& table) {
 }  // namespace
 
 const BackTable& gameBackTable() {
-  // One line per scene that back does not leave from: {scene, the scene back opens}. The
-  // tutorial scene will go back to "MainMenu" too.
+  // One line per scene that back does not leave from: {scene, the scene back opens}.
   static const BackTable table{
       {"GameScene", "MainMenu"},  // a song left half-way gives no result
+      {"TutorialScene", "MainMenu"},
       {"LoadingScene", "MainMenu"},
       {"EndGame", "MainMenu"},
   };

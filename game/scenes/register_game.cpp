@@ -17,11 +17,13 @@
 #include "game/scenes/game_scene_content.h"
 #include "game/scenes/game_scene_templates.h"
 #include "game/scenes/loading_scene.h"
+#include "game/scenes/modal_templates.h"
 #include "game/scenes/player_templates.h"
 #include "game/scenes/sample_music.h"
 #include "game/scenes/sensor_check_scene.h"
 #include "game/scenes/showcase_scene.h"
 #include "game/scenes/track_templates.h"
+#include "game/scenes/tutorial_scene.h"
 
 namespace game {
 
@@ -49,6 +51,7 @@ constexpr SceneEntry SCENES[] = {
     {scene_names::MAIN_MENU, registerDevMenuScene},
     {scene_names::END_GAME, registerEndGameScene},
     {scene_names::GAME_SCENE, registerGameScene},
+    {scene_names::TUTORIAL_SCENE, registerTutorialScene},
 };
 
 int hexValue(char c) {
@@ -94,6 +97,7 @@ void registerGame(engine::App& app) {
   registerInGameDiamondTemplate(app.templates());
   registerPlayerTemplates(app.templates());
   registerTrackTemplates(app.templates());
+  registerModalTemplate(app.templates());
   installBackNavigation(app);
   // The start-up scenes will own this; until they land the game starts here.
   initializeAdsIfNeeded();

@@ -48,6 +48,7 @@ Painter findPainter(const std::string& name) {
     addScenePainters(m);
     addUiPainters(m);
     addPicturePainters(m);
+    addHandPainters(m);
     return m;
   }();
   const auto it = map.find(name);

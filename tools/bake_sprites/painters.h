@@ -47,6 +47,7 @@ void addLightPainters(PainterMap& map);
 void addScenePainters(PainterMap& map);
 void addUiPainters(PainterMap& map);
 void addPicturePainters(PainterMap& map);
+void addHandPainters(PainterMap& map);
 
 /// One movement's light (circle, ring, chevrons, arrow) centred at (cx, cy), `size` units across.
 void drawLight(Canvas& c, const std::string& move, double cx, double cy, double size, Rgb color);
