@@ -89,6 +89,7 @@
     canvas: canvas,
     onRuntimeInitialized: function () {
       window.flickbeatPage.status = 'running';
+      offlinePlay();
       hint.textContent = 'Tap to start';
     },
     print: function (text) { console.log(text); },
@@ -120,8 +121,20 @@
   const packages = ['sprites-' + folders.sprites, 'screens-' + folders.screens];
   window.flickbeatPage.folders = folders;
 
-  if ('serviceWorker' in navigator && window.isSecureContext) {
-    navigator.serviceWorker.register('sw.js?packages=' + packages.join(',')).catch(function (e) {
+  // The worker is registered once the page has its files, so that it copies them from the
+  // browser's cache instead of downloading them a second time; then it is told what else the
+  // page fetched before it took control (the first song), for the same reason.
+  function offlinePlay() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    const sw = navigator.serviceWorker;
+    function tellFetched() {
+      const fetched = performance.getEntriesByType('resource').map(function (e) { return e.name; })
+        .filter(function (url) { return new URL(url).origin === window.location.origin; });
+      if (sw.controller) sw.controller.postMessage({ fetched: fetched });
+    }
+    if (sw.controller) tellFetched();
+    else sw.addEventListener('controllerchange', tellFetched, { once: true });
+    sw.register('sw.js?packages=' + packages.join(',')).catch(function (e) {
       console.warn('Offline play unavailable: ' + e);
     });
   }

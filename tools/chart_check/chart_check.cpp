@@ -3,6 +3,7 @@
 #include "tools/chart_check/chart_check.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -21,6 +22,12 @@ constexpr int COUNTDOWN_BEATS = 4;
 // The level completes a little after the finish line reaches the player; the music must
 // still be playing then.
 constexpr double FINISH_MARGIN_SECONDS = 1.0;
+// An upward move's long run, when its entry leaves the length to the default.
+constexpr int LONG_RUN_MINIMUM = 8;
+// The ladder: each tier's median at least this much denser than the tier before's.
+constexpr double TIER_RISE = 1.15;
+constexpr int TOP_TIER = 4;
+constexpr int TOP_TIER_UPS = 6;
 
 // Appended, not "+" + std::to_string(...): g++ 12 at -O3 takes that for an overlapping copy.
 std::string at(const game::MotionControl& m) {
@@ -31,6 +38,13 @@ std::string at(const game::MotionControl& m) {
 }
 
 }  // namespace
+
+double Report::movesPerMinute() const {
+  int moves = 0;
+  for (const auto& [type, count] : movesByType)
+    moves += count;
+  return chartMinutes > 0 ? moves / chartMinutes : 0.0;
+}
 
 std::string Report::summary() const {
   std::string text;
@@ -75,6 +89,11 @@ Report checkSong(const game::SongData& song, const std::vector<std::string>& all
       }
       ++r.movesByType[m.type];
     }
+    if (m.type == game::MotionControl::TYPE_UP && !last) {
+      const int run = std::max(m.length, LONG_RUN_MINIMUM);
+      r.upsWithLongRun +=
+          m.length >= LONG_RUN_MINIMUM && chart.getEntryAt(i + 1)->beat >= m.beat + run;
+    }
     if (i == 0)
       continue;
     const game::MotionControl prev = *chart.getEntryAt(i - 1);
@@ -109,6 +128,76 @@ Report checkSong(const game::SongData& song, const std::vector<std::string>& all
   r.chartMinutes =
       (finishSeconds - (song.customBeatTrackStartTime + first.beat * 60.0 / bpm)) / 60.0;
   return r;
+}
+
+namespace {
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
+}
+
+std::string perMinute(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f/min", value);
+  return text;
+}
+
+}  // namespace
+
+std::string Ladder::summary() const {
+  std::string text;
+  for (std::size_t t = 0; t < medians.size(); ++t) {
+    text.append(t ? ", " : "").append("tier ").append(std::to_string(t + 1)).append(" ");
+    text.append(perMinute(medians[t]));
+    if (t > 0 && medians[t - 1] > 0) {
+      const long rise = std::lround(100.0 * (medians[t] / medians[t - 1] - 1.0));
+      text.append(" (").append(rise >= 0 ? "+" : "").append(std::to_string(rise)).append(" %)");
+    }
+  }
+  return text;
+}
+
+Ladder checkLadder(const std::vector<SongDifficulty>& songs) {
+  Ladder ladder;
+  int tiers = 0;
+  for (const SongDifficulty& s : songs)
+    tiers = std::max(tiers, s.tier);
+  std::vector<std::vector<const SongDifficulty*>> byTier(static_cast<std::size_t>(tiers));
+  for (const SongDifficulty& s : songs)
+    byTier[static_cast<std::size_t>(s.tier - 1)].push_back(&s);
+  for (const auto& tier : byTier) {
+    std::vector<double> values;
+    for (const SongDifficulty* s : tier)
+      values.push_back(s->movesPerMinute);
+    ladder.medians.push_back(values.empty() ? 0.0 : median(values));
+  }
+  auto fail = [&ladder](const std::string& message) { ladder.errors.push_back(message); };
+  for (std::size_t t = 0; t < byTier.size(); ++t) {
+    const std::string tier = "tier " + std::to_string(t + 1);
+    if (t > 0 && ladder.medians[t] < TIER_RISE * ladder.medians[t - 1]) {
+      fail(tier + "'s median " + perMinute(ladder.medians[t]) + " is not 15 % above tier " +
+           std::to_string(t) + "'s " + perMinute(ladder.medians[t - 1]));
+    }
+    for (const SongDifficulty* s : byTier[t]) {
+      if (t + 1 < byTier.size() && s->movesPerMinute > ladder.medians[t + 1]) {
+        fail(s->id + " (" + tier + ", " + perMinute(s->movesPerMinute) +
+             ") is denser than the median of the tier above");
+      }
+      for (const SongDifficulty* other : byTier[t]) {
+        if (s->isShort && other != s && other->movesPerMinute <= s->movesPerMinute) {
+          fail(s->id + ", the short song of " + tier + ", is not gentler than " + other->id);
+        }
+      }
+      if (s->tier == TOP_TIER && s->upsWithLongRun < TOP_TIER_UPS) {
+        fail(s->id + " has " + std::to_string(s->upsWithLongRun) +
+             " upward moves with their long run; the top tier needs " +
+             std::to_string(TOP_TIER_UPS));
+      }
+    }
+  }
+  return ladder;
 }
 
 double oggSeconds(const std::string& path) {

@@ -33,8 +33,10 @@ std::vector<std::string> movesOfTier(int tier) {
   return moves;
 }
 
-// Checks one song of tier `tier` (1-based); answers whether it passed.
-bool checkOne(const std::string& root, const std::string& id, int tier) {
+// Checks one song of tier `tier` (1-based); answers whether it passed and adds its place on
+// the ladder to `ladder`.
+bool checkOne(const std::string& root, const std::string& id, int tier, bool isShort,
+              std::vector<chart_check::SongDifficulty>& ladder) {
   const auto song = game::mapSongData(readText(root + "/Songs/" + id + ".json"));
   if (!song.ok()) {
     std::printf("%s: FAILED: song file does not map: %s\n", id.c_str(), song.error.c_str());
@@ -48,8 +50,17 @@ bool checkOne(const std::string& root, const std::string& id, int tier) {
       std::printf("%s: FAILED: %s\n", id.c_str(), e.c_str());
     return false;
   }
-  std::printf("%-20s tier %d  %5.1f s  %s\n", id.c_str(), tier, seconds, report.summary().c_str());
+  std::printf("%-20s tier %d  %5.1f s  %5.1f/min  %s\n", id.c_str(), tier, seconds,
+              report.movesPerMinute(), report.summary().c_str());
+  ladder.push_back({id, tier, isShort, report.movesPerMinute(), report.upsWithLongRun});
   return true;
+}
+
+bool reportLadder(const chart_check::Ladder& ladder) {
+  std::printf("ladder: %s\n", ladder.summary().c_str());
+  for (const std::string& e : ladder.errors)
+    std::printf("ladder: FAILED: %s\n", e.c_str());
+  return ladder.ok();
 }
 
 }  // namespace
@@ -67,16 +78,22 @@ int main(int argc, char** argv) {
       throw std::runtime_error("SongsConfig.json does not map: " + config.error);
     bool passed = true;
     int checked = 0;
+    std::vector<chart_check::SongDifficulty> ladder;
     for (std::size_t t = 0; t < config.value->songTiers.size(); ++t) {
-      for (const std::string& id : config.value->songTiers[t].songIds) {
+      const auto& ids = config.value->songTiers[t].songIds;
+      for (const std::string& id : ids) {
         if (!only.empty() && std::find(only.begin(), only.end(), id) == only.end())
           continue;
-        passed = checkOne(root, id, static_cast<int>(t + 1)) && passed;
+        // The short songs open the first three tiers.
+        const bool isShort = t < 3 && id == ids.front();
+        passed = checkOne(root, id, static_cast<int>(t + 1), isShort, ladder) && passed;
         ++checked;
       }
     }
     if (checked == 0)
       throw std::runtime_error("no song of the catalogue was checked");
+    if (only.empty() && passed)
+      passed = reportLadder(chart_check::checkLadder(ladder));
     return passed ? 0 : 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "chart_check: %s\n", e.what());

@@ -144,11 +144,11 @@ void placePitched(const Place& p, const Instrument& inst, const std::string& pat
     e.length *= inst.noteLength;
     const Chord chord = p.chordAt(s);
     if (inst.type == InstrumentType::BASS) {
-      e.pitch = bassPitch(p.score, chord, inst.octave, c);
+      e.pitch = bassPitch(p.score, chord, inst.octave, c) + p.span.section->transpose;
       p.out.notes[inst.name].push_back(e);
     } else if (inst.type == InstrumentType::CHORD) {
       for (int pitch : voicing(p.score, chord, inst.octave)) {
-        e.pitch = pitch;
+        e.pitch = pitch + p.span.section->transpose;
         p.out.notes[inst.name].push_back(e);
       }
     } else {
@@ -168,7 +168,7 @@ void placePitched(const Place& p, const Instrument& inst, const std::string& pat
       } else {
         i %= n;
       }
-      e.pitch = run[i];
+      e.pitch = run[i] + p.span.section->transpose;
       p.out.notes[inst.name].push_back(e);
     }
   }
@@ -189,7 +189,8 @@ void placeMelody(const Place& p, const Instrument& inst, const std::string& text
       if (!n.rest) {
         NoteEvent e = p.note(s, std::min<long>(n.steps, p.span.steps - s), 0.8);
         e.length *= inst.noteLength;
-        e.pitch = 12 * (inst.octave + 1) + p.score.key.tonic + n.semitones;
+        e.pitch =
+            12 * (inst.octave + 1) + p.score.key.tonic + n.semitones + p.span.section->transpose;
         p.out.notes[inst.name].push_back(e);
       }
       s += n.steps;

@@ -162,7 +162,9 @@ std::vector<MotionControl> chartMoves(const Score& score, const Arrangement& arr
     const ChartRule& rule = span.section->chart;
     if (rule.every == 0)
       continue;
-    for (int b = std::max(first, nextFree); b < end; ++b) {
+    // Under a riser the moves stop in time for the upward move that opens the next section.
+    const int last = riserBefore && score.tier >= 4 ? end - std::max(rule.every, 2) : end - 1;
+    for (int b = std::max(first, nextFree); b <= last; ++b) {
       if (b < nextFree || slots[2 * b] == NOTHING)
         continue;
       moves.push_back(entry(b, false, name(slots[2 * b])));

@@ -136,6 +136,20 @@ Biquad Biquad::highPass(double hz, double q) {
 Biquad Biquad::lowPass(double hz, double q) {
   return cookbook(hz, q, false);
 }
+Biquad Biquad::peaking(double hz, double q, double gainDb) {
+  const double a = std::pow(10.0, gainDb / 40.0);
+  const double w = 2.0 * PI * hz / SAMPLE_RATE;
+  const double alpha = std::sin(w) / (2.0 * q);
+  const double c = std::cos(w);
+  const double a0 = 1.0 + alpha / a;
+  Biquad f;
+  f.b0 = (1.0 + alpha * a) / a0;
+  f.b1 = -2.0 * c / a0;
+  f.b2 = (1.0 - alpha * a) / a0;
+  f.a1 = f.b1;
+  f.a2 = (1.0 - alpha / a) / a0;
+  return f;
+}
 
 double Envelope::value(double t, double noteLength) const {
   auto held = [this](double time) {
@@ -310,6 +324,16 @@ double integratedLoudness(const Stereo& buffer) {
   };
   const double relativeGate = loudness(gatedMean(-70.0)) - 10.0;
   return loudness(gatedMean(std::max(-70.0, relativeGate)));
+}
+
+double speakerLoudness(const Stereo& buffer) {
+  Stereo filtered = buffer;
+  for (std::vector<float>* channel : {&filtered.left, &filtered.right}) {
+    Biquad f = Biquad::highPass(SPEAKER_HIGH_PASS_HZ, 0.707);
+    for (float& x : *channel)
+      x = static_cast<float>(f.process(x));
+  }
+  return integratedLoudness(filtered);
 }
 
 double samplePeak(const Stereo& buffer) {

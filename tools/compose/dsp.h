@@ -74,6 +74,8 @@ struct Biquad {
   double process(double x);
   static Biquad highPass(double hz, double q);
   static Biquad lowPass(double hz, double q);
+  /// A bell of `gainDb` around `hz`.
+  static Biquad peaking(double hz, double q, double gainDb);
 };
 
 /// Attack-decay-sustain-release in seconds; `value(t, noteLength)` for a note held that long.
@@ -97,6 +99,13 @@ void addReverb(const std::vector<float>& send, Stereo& out, double roomSize, dou
 
 /// Loudness in LUFS, gated as for integrated programme loudness (K-weighting, 400 ms blocks).
 double integratedLoudness(const Stereo& buffer);
+
+/// Where a phone's small speaker stops giving much: below this its output falls away.
+inline constexpr double SPEAKER_HIGH_PASS_HZ = 300.0;
+
+/// Integrated loudness (LUFS) through a second-order high-pass at SPEAKER_HIGH_PASS_HZ: a
+/// rough idea of how loud a mix stays on a phone's speaker (pink noise loses about 1 LU).
+double speakerLoudness(const Stereo& buffer);
 
 /// Highest absolute sample of either channel, and an estimate of the peak between samples.
 double samplePeak(const Stereo& buffer);

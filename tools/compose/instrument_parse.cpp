@@ -39,7 +39,7 @@ Instrument defaultsFor(InstrumentType type) {
   i.type = type;
   switch (type) {
     case InstrumentType::KICK:
-      i.tune = 50, i.decay = 0.45;
+      i.tune = 50, i.decay = 0.45, i.click = 0.6;
       break;
     case InstrumentType::SNARE:
       i.tune = 190, i.decay = 0.18, i.gain = 0.55, i.reverb = 0.15, i.tone = 0.6;
@@ -51,7 +51,7 @@ Instrument defaultsFor(InstrumentType type) {
       i.tune = 7000, i.decay = 0.045, i.gain = 0.2, i.pan = 0.25;
       break;
     case InstrumentType::TOM:
-      i.tune = 110, i.decay = 0.32, i.gain = 0.55, i.reverb = 0.12;
+      i.tune = 110, i.decay = 0.32, i.gain = 0.55, i.reverb = 0.12, i.click = 0.3;
       break;
     case InstrumentType::CRASH:
       i.tune = 5000, i.decay = 1.6, i.gain = 0.18, i.reverb = 0.2, i.pan = -0.2;
@@ -61,6 +61,7 @@ Instrument defaultsFor(InstrumentType type) {
       break;
     case InstrumentType::BASS:
       i.octave = 2, i.cutoff = 320, i.envAmount = 900, i.sub = 0.5, i.duck = 0.6, i.gain = 0.45;
+      i.harmonics = 0.6;
       i.amp = {0.003, 0.3, 0.8, 0.06};
       i.filter = {0.002, 0.18, 0.0, 0.1};
       break;
@@ -117,12 +118,12 @@ void readWave(Instrument& i, const json& entry, const std::string& where) {
 Instrument parseInstrument(const std::string& name, const json& entry) {
   const std::string where = "instrument \"" + name + "\"";
   checkKeys(entry,
-            {"type",        "gain",          "pan",           "reverb",  "delay",   "duck",
-             "highPass",    "tune",          "decay",         "tone",    "wave",    "fmRatio",
-             "fmIndex",     "voices",        "detune",        "spread",  "sub",     "cutoff",
-             "resonance",   "envAmount",     "attack",        "sustain", "release", "filterAttack",
-             "filterDecay", "filterSustain", "filterRelease", "octave",  "vibrato", "noteLength",
-             "arp",         "arpOctaves",    "chart"},
+            {"type",        "gain",          "pan",           "reverb",  "delay",    "duck",
+             "highPass",    "tune",          "decay",         "tone",    "wave",     "fmRatio",
+             "fmIndex",     "voices",        "detune",        "spread",  "sub",      "cutoff",
+             "resonance",   "envAmount",     "attack",        "sustain", "release",  "filterAttack",
+             "filterDecay", "filterSustain", "filterRelease", "octave",  "vibrato",  "noteLength",
+             "arp",         "arpOctaves",    "chart",         "click",   "harmonics"},
             where);
   const std::string typeName = entry.value("type", std::string());
   if (!typeNames().count(typeName)) {
@@ -140,6 +141,7 @@ Instrument parseInstrument(const std::string& name, const json& entry) {
   i.tune = number(entry, "tune", i.tune, where);
   i.decay = number(entry, "decay", i.decay, where);
   i.tone = number(entry, "tone", i.tone, where);
+  i.click = std::clamp(number(entry, "click", i.click, where), 0.0, 1.0);
   readWave(i, entry, where);
   i.fmRatio = number(entry, "fmRatio", i.fmRatio, where);
   i.fmIndex = number(entry, "fmIndex", i.fmIndex, where);
@@ -147,6 +149,7 @@ Instrument parseInstrument(const std::string& name, const json& entry) {
   i.detune = number(entry, "detune", i.detune, where);
   i.spread = number(entry, "spread", i.spread, where);
   i.sub = number(entry, "sub", i.sub, where);
+  i.harmonics = std::clamp(number(entry, "harmonics", i.harmonics, where), 0.0, 1.0);
   i.cutoff = number(entry, "cutoff", i.cutoff, where);
   i.resonance = number(entry, "resonance", i.resonance, where);
   i.envAmount = number(entry, "envAmount", i.envAmount, where);

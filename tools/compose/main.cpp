@@ -47,8 +47,11 @@ int song(const std::string& scorePath, const std::string& outDir) {
   if (!game::writeSongDataFile(outDir + "/" + score.id + ".json", data, &error)) {
     throw std::runtime_error(error);
   }
-  std::printf("%s: %.1f s, %.2f LUFS, true peak %.2f dBFS, %zu chart sections\n", score.id.c_str(),
-              seconds, report.loudness, report.truePeak, data.sections.size());
+  std::printf(
+      "%s: %.1f s, %.2f LUFS, through the speaker high-pass %.2f LUFS, true peak %.2f "
+      "dBFS, %zu chart sections\n",
+      score.id.c_str(), seconds, report.loudness, report.speaker, report.truePeak,
+      data.sections.size());
   return 0;
 }
 

@@ -43,6 +43,11 @@ void lowPass(std::vector<float>& channel, double hz) {
     x = static_cast<float>(f.process(x));
 }
 
+void equalise(std::vector<float>& channel, Biquad f) {
+  for (float& x : channel)
+    x = static_cast<float>(f.process(x));
+}
+
 }  // namespace
 
 Stereo mixArrangement(const Score& score, const Arrangement& arrangement, std::size_t frames) {
@@ -82,8 +87,11 @@ Stereo mixArrangement(const Score& score, const Arrangement& arrangement, std::s
   highPass(reverbSend, 280.0);
   lowPass(reverbSend, 7000.0);
   addReverb(reverbSend, mix, score.mix.reverbRoom, score.mix.reverbDamping, 1.0);
-  highPass(mix.left, 25.0);
-  highPass(mix.right, 25.0);
+  for (std::vector<float>* channel : {&mix.left, &mix.right}) {
+    highPass(*channel, 25.0);
+    equalise(*channel, Biquad::peaking(60.0, 0.8, score.mix.lows));
+    equalise(*channel, Biquad::peaking(3000.0, 0.7, score.mix.presence));
+  }
   return mix;
 }
 
@@ -106,6 +114,7 @@ MixReport master(Stereo& mix, const MasterTarget& target) {
     gainDb += miss;
   }
   report.truePeak = 20.0 * std::log10(std::max(truePeakEstimate(mix), 1e-9));
+  report.speaker = speakerLoudness(mix);
   return report;
 }
 

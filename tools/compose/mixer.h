@@ -18,6 +18,7 @@ struct MasterTarget {
 struct MixReport {
   double loudness = 0.0;  ///< LUFS
   double truePeak = 0.0;  ///< dBFS estimate
+  double speaker = 0.0;   ///< LUFS through the small-speaker high-pass
 };
 
 /// Mixes the arranged notes into a stereo buffer of `frames` frames, without the master stage.

@@ -93,7 +93,8 @@ ChartRule parseChartRule(const json& value, const std::string& where) {
 Section parseSection(const json& entry, const json& patterns, const Score& score,
                      const std::string& where) {
   checkKeys(entry,
-            {"name", "bars", "chords", "groove", "parts", "fill", "riser", "chart", "rainbow"},
+            {"name", "bars", "chords", "groove", "parts", "fill", "riser", "chart", "rainbow",
+             "transpose"},
             where);
   Section s;
   s.name = entry.value("name", std::string("section"));
@@ -128,6 +129,7 @@ Section parseSection(const json& entry, const json& patterns, const Score& score
   if (entry.contains("chart"))
     s.chart = parseChartRule(entry["chart"], where + ".chart");
   s.rainbow = entry.value("rainbow", false);
+  s.transpose = entry.value("transpose", 0);
   return s;
 }
 
@@ -180,7 +182,11 @@ void parseChartAndMix(Score& score, const json& root, const std::string& where) 
   }
   if (root.contains("mix")) {
     const json& mix = root["mix"];
-    checkKeys(mix, {"reverbRoom", "reverbDamping", "delaySteps", "delayFeedback"}, where + ".mix");
+    checkKeys(mix,
+              {"reverbRoom", "reverbDamping", "delaySteps", "delayFeedback", "presence", "lows"},
+              where + ".mix");
+    score.mix.presence = mix.value("presence", score.mix.presence);
+    score.mix.lows = mix.value("lows", score.mix.lows);
     score.mix.reverbRoom = mix.value("reverbRoom", score.mix.reverbRoom);
     score.mix.reverbDamping = mix.value("reverbDamping", score.mix.reverbDamping);
     score.mix.delaySteps = mix.value("delaySteps", score.mix.delaySteps);

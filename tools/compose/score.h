@@ -30,6 +30,7 @@ struct Instrument {
   double tune = 0.0;   ///< Hz of the body; 0 takes the type's own
   double decay = 0.0;  ///< seconds; 0 takes the type's own
   double tone = 0.5;   ///< 0 dark .. 1 bright
+  double click = 0.0;  ///< kick and tom: level of the beater's 2-5 kHz click, 0..1
   // Pitched instruments.
   Oscillator::Wave wave = Oscillator::Wave::SAW;
   bool fm = false;         ///< two-operator FM (electric piano, bells) instead of the oscillator
@@ -39,6 +40,7 @@ struct Instrument {
   double detune = 0.0;     ///< cents between the outermost copies
   double spread = 0.5;     ///< stereo width of the copies, 0..1
   double sub = 0.0;        ///< sine an octave below, 0..1
+  double harmonics = 0.0;  ///< level of the overtones a small speaker plays (250 Hz-2 kHz), 0..1
   double cutoff = 2000.0;  ///< Hz
   double resonance = 0.1;  ///< 0..1
   double envAmount = 0.0;  ///< Hz added to the cutoff at the filter envelope's peak
@@ -67,6 +69,7 @@ struct Section {
   int riserBars = 0;                         ///< a riser ends with the section, over this many bars
   ChartRule chart;
   bool rainbow = false;  ///< the song's last section, for the rainbow mode
+  int transpose = 0;     ///< semitones every pitched part moves (a key lift into the last section)
 };
 
 struct Mix {
@@ -74,6 +77,8 @@ struct Mix {
   double reverbDamping = 0.5;
   int delaySteps = 3;  ///< delay time in sixteenths
   double delayFeedback = 0.35;
+  double presence = 3.0;  ///< dB of lift around 3 kHz on the master, where a phone speaker is loud
+  double lows = -3.0;     ///< dB around 60 Hz on the master: the sub a phone cannot play anyway
 };
 
 struct Score {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace compose {
 
@@ -47,14 +48,20 @@ float softClip(double x, double drive) {
 
 void kick(const Instrument& in, const NoteEvent& e, Noise& noise, Stereo& out, double tune,
           double sweep, double sweepTime) {
+  // The beater: a few milliseconds of noise around 3.5 kHz, the part of a kick that a phone's
+  // speaker plays, so the forward flick's cue is heard there too.
+  StateVariableFilter beater(StateVariableFilter::Mode::BAND_PASS);
+  beater.set(3500.0, 0.35);
   double phase = 0.0;
   const double decay = in.decay;
   auto sample = [&](double t) {
     phase += tune * (1.0 + sweep * std::exp(-t / sweepTime)) / SAMPLE_RATE;
     const double attack = std::min(1.0, t / 0.0008);
     const double body = std::sin(2.0 * PI * phase) * attack * std::exp(-4.0 * t / decay);
-    const double click = noise.next() * std::exp(-t / 0.0012) * 0.3 * in.tone;
-    return softClip(body + click, 1.8);
+    const float n = noise.next();
+    const double click = n * std::exp(-t / 0.0012) * 0.3 * in.tone;
+    const double knock = beater.process(n) * std::exp(-t / 0.007) * 1.6 * in.click;
+    return softClip(body + click, 1.8) + static_cast<float>(knock);
   };
   renderMono(e, decay * 1.3, static_cast<float>(in.gain * e.velocity), Pan(in.pan), out, sample);
 }
@@ -141,6 +148,44 @@ void riser(const Instrument& in, const NoteEvent& e, Noise& noise, Stereo& out) 
   }
 }
 
+// Overtones of `hz` between 250 Hz and 2 kHz falling as 1/k, summed by the Chebyshev recurrence
+// (sin k x from the two before), so a bass a small speaker cannot play is still heard as its
+// pitch. `phase` is the fundamental's, in turns.
+class Overtones {
+ public:
+  explicit Overtones(double hz) {
+    for (int k = 2; k * hz <= 2000.0 && k < 40; ++k) {
+      if (k * hz >= 250.0)
+        weights_.push_back({k, 1.0 / k});
+    }
+    double norm = 0.0;
+    for (const auto& w : weights_)
+      norm += w.second * w.second;
+    scale_ = norm > 0 ? 0.5 / std::sqrt(norm) : 0.0;
+  }
+  double next(double phase) const {
+    if (weights_.empty())
+      return 0.0;
+    const double x = 2.0 * PI * phase, c2 = 2.0 * std::cos(x);
+    double before = 0.0, current = std::sin(x), sum = 0.0;
+    int k = 1;
+    for (const auto& [harmonic, weight] : weights_) {
+      while (k < harmonic) {
+        const double next = c2 * current - before;
+        before = current;
+        current = next;
+        ++k;
+      }
+      sum += weight * current;
+    }
+    return sum * scale_;
+  }
+
+ private:
+  std::vector<std::pair<int, double>> weights_;
+  double scale_ = 0.0;
+};
+
 void pitched(const Instrument& in, const NoteEvent& e, Noise& noise, Stereo& out) {
   const double hz = pitchToHz(e.pitch);
   const int voices = in.voices;
@@ -159,7 +204,8 @@ void pitched(const Instrument& in, const NoteEvent& e, Noise& noise, Stereo& out
   Oscillator subOsc(Oscillator::Wave::SINE, 0.0);
   StateVariableFilter filterL(StateVariableFilter::Mode::LOW_PASS);
   StateVariableFilter filterR(StateVariableFilter::Mode::LOW_PASS);
-  double carrier = 0.0, modulator = 0.0;
+  double carrier = 0.0, modulator = 0.0, overtonePhase = 0.0;
+  const Overtones overtones(in.harmonics > 0 ? hz : 1e9);
   const Pan pan(in.pan);
   const long start = std::lround(e.time * SAMPLE_RATE);
   const long count = std::lround(in.amp.tail(e.length) * SAMPLE_RATE);
@@ -195,11 +241,18 @@ void pitched(const Instrument& in, const NoteEvent& e, Noise& noise, Stereo& out
       sumL += s;
       sumR += s;
     }
+    float upper = 0.0f;
+    if (in.harmonics > 0.0) {
+      overtonePhase += f / SAMPLE_RATE;
+      overtonePhase -= std::floor(overtonePhase);
+      upper = static_cast<float>(in.harmonics * (0.6 + 0.4 * filterEnv) *
+                                 overtones.next(overtonePhase));
+    }
     if (start + i < 0)
       continue;
     const auto a = static_cast<float>(in.amp.value(t, e.length) * level);
-    out.left[start + i] += filterL.process(sumL) * a * pan.left;
-    out.right[start + i] += filterR.process(sumR) * a * pan.right;
+    out.left[start + i] += (filterL.process(sumL) + upper) * a * pan.left;
+    out.right[start + i] += (filterR.process(sumR) + upper) * a * pan.right;
   }
 }
 

@@ -1,5 +1,6 @@
 // The fonts are real TrueType files with their licences beside them, the icon font has every
-// code point the menus use, and the text fonts can draw every character of both locales.
+// code point the menus use, the text fonts can draw every character of both locales, and each
+// is cut down to what we show (a whole face would weigh on a phone's first download).
 #include <gtest/gtest.h>
 #include <stb_truetype.h>
 
@@ -94,6 +95,18 @@ TEST(assets_Fonts, PriceFontDrawsPrices) {
   ASSERT_TRUE(price.ok);
   for (char32_t cp : codePoints("-0123456789")) {
     EXPECT_NE(stbtt_FindGlyphIndex(&price.info, static_cast<int>(cp)), 0) << static_cast<char>(cp);
+  }
+}
+
+TEST(assets_Fonts, FontsAreSubsetToWhatTheGameShows) {
+  const struct {
+    const char* id;
+    std::size_t mostBytes;
+  } cases[] = {{"TEXT", 150000}, {"TEXT_BOLD", 150000}, {"PRICE", 150000}, {"ICONS", 20000}};
+  for (const auto& c : cases) {
+    const Font font = loadFont(c.id);
+    ASSERT_TRUE(font.ok) << c.id;
+    EXPECT_LE(font.bytes.size(), c.mostBytes) << c.id;
   }
 }
 

@@ -1,5 +1,6 @@
 // Every picture of the manifest exists in the baked tree, decodes, and has the size that its
-// folder implies; atlases describe their texture truthfully.
+// folder implies; atlases describe their texture truthfully; the picture folders a phone
+// downloads are small enough for its first download.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -151,6 +152,19 @@ TEST(assets_Atlases, BackgroundLayersHaveThreeTilesAndBothGradients) {
     EXPECT_TRUE(atlases.at("gradientSprites").contains(base.get<std::string>() + "-{class}"))
         << constant;
   }
+}
+
+// The two folders a 1080-class phone (iPhoneX screen) downloads, as baked: palette pictures
+// keep them under this; the full-colour bake is over twice as big.
+TEST(assets_Sprites, APhonesPictureFoldersAreLight) {
+  constexpr std::uintmax_t MOST_BYTES = 2'800'000;
+  std::uintmax_t bytes = 0;
+  for (const char* folder : {"Sprites/1080", "Sprites/iPhoneX"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(root() / folder))
+      bytes += entry.is_regular_file() ? entry.file_size() : 0;
+  }
+  EXPECT_GT(bytes, 0u);
+  EXPECT_LE(bytes, MOST_BYTES);
 }
 
 }  // namespace

@@ -103,6 +103,65 @@ TEST(tools_chart_check, TierOneAllowsOneMovePerBeat) {
   EXPECT_NE(r.errors.front().find("one a beat"), std::string::npos);
 }
 
+TEST(tools_chart_check, AnUpwardMoveCountsOnlyWithItsWholeLongRun) {
+  const struct {
+    int length;    // of the upward move at beat 8
+    int nextBeat;  // of the move after it
+    int counted;
+  } cases[] = {{8, 16, 1}, {8, 15, 0}, {10, 17, 0}, {10, 18, 1}, {4, 16, 0}};
+  for (const auto& c : cases) {
+    game::SongData song = goodSong();
+    auto& moves = song.sections[0].motionControls;
+    moves.erase(moves.begin() + 1, moves.end());
+    moves[0] = entry(0, "up");
+    moves[0].length = c.length;
+    moves.push_back(entry(c.nextBeat - 8, "poum"));
+    song.sections[1].beatNumberStart = 20;
+    const Report r = checkSong(song, {"poum", "up"}, false, AUDIO_SECONDS);
+    EXPECT_EQ(r.upsWithLongRun, c.counted) << "length " << c.length << ", next " << c.nextBeat;
+  }
+}
+
+// Four tiers of two songs each that keep the ladder: medians 40, 50, 60, 70 (+25 %, +20 %,
+// +17 %), the first song of each of the first three tiers the gentlest.
+std::vector<SongDifficulty> goodLadder() {
+  return {{"s1", 1, true, 35, 0},  {"a1", 1, false, 45, 0}, {"s2", 2, true, 45, 0},
+          {"a2", 2, false, 55, 0}, {"s3", 3, true, 55, 0},  {"a3", 3, false, 65, 0},
+          {"a4", 4, false, 68, 6}, {"b4", 4, false, 72, 7}};
+}
+
+TEST(tools_chart_check, TheLadderRisesTierByTier) {
+  const Ladder good = checkLadder(goodLadder());
+  EXPECT_TRUE(good.ok()) << (good.errors.empty() ? "" : good.errors.front());
+  EXPECT_EQ(good.medians, (std::vector<double>{40, 50, 60, 70}));
+  EXPECT_EQ(good.summary(),
+            "tier 1 40.0/min, tier 2 50.0/min (+25 %), tier 3 60.0/min (+20 %), tier 4 70.0/min "
+            "(+17 %)");
+  const struct {
+    const char* rule;
+    std::size_t song;
+    double movesPerMinute;
+    int ups;
+    const char* message;
+  } cases[] = {
+      {"a flat step", 5, 57, 0, "not 15 % above"},  // tier 3's median falls to 56
+      {"denser than the tier above", 1, 52, 0, "a1 (tier 1, 52.0/min) is denser"},
+      {"short song not the gentlest", 0, 46, 0, "not gentler than a1"},
+      {"too few ups", 6, 68, 5, "a4 has 5 upward moves"},
+  };
+  for (const auto& c : cases) {
+    std::vector<SongDifficulty> songs = goodLadder();
+    songs[c.song].movesPerMinute = c.movesPerMinute;
+    songs[c.song].upsWithLongRun = c.ups;
+    const Ladder ladder = checkLadder(songs);
+    ASSERT_FALSE(ladder.ok()) << c.rule;
+    bool found = false;
+    for (const std::string& e : ladder.errors)
+      found = found || e.find(c.message) != std::string::npos;
+    EXPECT_TRUE(found) << c.rule << ": " << ladder.errors.front();
+  }
+}
+
 TEST(tools_chart_check, AFileThatIsNotOggIsRejected) {
   EXPECT_THROW(oggSeconds("/nonexistent/Song.ogg"), std::runtime_error);
 }

@@ -1,5 +1,5 @@
-// Every song of the rendered catalogue maps, has its audio and passes the chart rules; the
-// clips and effects the game loads are there too.
+// Every song of the rendered catalogue maps, has its audio and passes the chart rules, and the
+// catalogue keeps the difficulty ladder; the clips and effects the game loads are there too.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -44,6 +44,7 @@ TEST(tools_chart_check_shipped, EveryCatalogueSongMapsAndPasses) {
   ASSERT_TRUE(config.ok()) << config.error << " (asset root: " << assetRoot() << ")";
   ASSERT_EQ(config.value->songTiers.size(), 4u);
   int count = 0, fixedTempo = 0, priced = 0;
+  std::vector<SongDifficulty> ladder;
   std::set<std::pair<float, std::string>> tempoAndGenre;
   for (std::size_t t = 0; t < config.value->songTiers.size(); ++t) {
     for (const std::string& id : config.value->songTiers[t].songIds) {
@@ -54,6 +55,8 @@ TEST(tools_chart_check_shipped, EveryCatalogueSongMapsAndPasses) {
       const Report r = checkSong(*song.value, movesOfTier(t + 1), t == 0, seconds);
       EXPECT_TRUE(r.ok()) << id << ": " << (r.errors.empty() ? "" : r.errors.front());
       const bool isShort = t < 3 && id == config.value->songTiers[t].songIds.front();
+      ladder.push_back(
+          {id, static_cast<int>(t + 1), isShort, r.movesPerMinute(), r.upsWithLongRun});
       EXPECT_TRUE(isShort ? seconds > 45 && seconds < 80 : seconds >= 120 && seconds <= 180)
           << id << " lasts " << seconds << " s";
       EXPECT_TRUE(tempoAndGenre.insert({song.value->customBeatTrackBPM, song.value->genre}).second)
@@ -63,6 +66,9 @@ TEST(tools_chart_check_shipped, EveryCatalogueSongMapsAndPasses) {
       priced += song.value->unlockWithDiamonds > 0;
     }
   }
+  const Ladder difficulty = checkLadder(ladder);
+  EXPECT_TRUE(difficulty.ok()) << difficulty.summary() << ": "
+                               << (difficulty.errors.empty() ? "" : difficulty.errors.front());
   EXPECT_GE(count, 13);
   EXPECT_LE(fixedTempo, count - 2);  // at least two songs take their beats from the analysis
   EXPECT_GE(priced, 2);

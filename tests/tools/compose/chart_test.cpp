@@ -94,6 +94,27 @@ TEST(tools_compose_chart, ARiserGivesAnUpwardMoveWithItsLongRun) {
   EXPECT_GE((up + 1)->beat, 24 + 8 + 1);
 }
 
+TEST(tools_compose_chart, BackToBackRisersEachGiveAnUpwardMove) {
+  // Section b starts with an upward move that frees beat 25 on, then moves every second beat
+  // under its own riser: they must stop in time for section c's upward move at beat 28.
+  const Score score = parseScore(R"({"id": "Ups", "tempo": 120, "key": "C major",
+    "chart": {"tier": 4, "upLength": 8},
+    "instruments": {"kick": {"type": "kick"}, "riser": {"type": "riser"}},
+    "sections": [
+      {"name": "intro", "bars": 2, "parts": {"kick": "x...x...x...x..."}, "chart": 1},
+      {"name": "a", "bars": 2, "riser": 1, "parts": {"kick": "x...x...x...x..."}, "chart": 1},
+      {"name": "b", "bars": 3, "riser": 1, "parts": {"kick": "x...x...x...x..."}, "chart": 2},
+      {"name": "c", "bars": 4, "parts": {"kick": "x...x...x...x..."}, "chart": 1},
+      {"name": "outro", "bars": 2, "parts": {"kick": "x...x...x...x..."}}]})",
+                                 "Ups.json");
+  std::vector<int> ups;
+  for (const MotionControl& m : chartMoves(score, arrange(score))) {
+    if (m.type == MotionControl::TYPE_UP)
+      ups.push_back(m.beat);
+  }
+  EXPECT_EQ(ups, (std::vector<int>{16, 28}));
+}
+
 TEST(tools_compose_chart, ClapsAlternateLeftAndRightAndKicksCarryDiamonds) {
   std::vector<std::string> sides;
   int diamonds = 0, forwards = 0;

@@ -61,5 +61,39 @@ TEST(tools_compose_render, TheLimiterHoldsTheCeilingAndMeasuresAreSane) {
   EXPECT_NEAR(integratedLoudness(sine), 0.0, 0.3);
 }
 
+// Pink noise (Kellet's filter on seeded white noise), or a sine when `hz` > 0.
+Stereo signal(double hz) {
+  Stereo out(SAMPLE_RATE * 4);
+  Noise noise(5);
+  double b0 = 0, b1 = 0, b2 = 0;
+  for (std::size_t i = 0; i < out.frames(); ++i) {
+    double x = 0.0;
+    if (hz > 0) {
+      x = 0.3 * std::sin(2.0 * PI * hz * i / SAMPLE_RATE);
+    } else {
+      const double white = noise.next();
+      b0 = 0.99765 * b0 + white * 0.0990460;
+      b1 = 0.96300 * b1 + white * 0.2965164;
+      b2 = 0.57000 * b2 + white * 1.0526913;
+      x = 0.1 * (b0 + b1 + b2 + white * 0.1848);
+    }
+    out.left[i] = out.right[i] = static_cast<float>(x);
+  }
+  return out;
+}
+
+TEST(tools_compose_render, TheSpeakerMeasureLosesWhatASmallSpeakerCannotPlay) {
+  const struct {
+    double hz;  // 0: pink noise
+    double lossMin, lossMax;
+  } cases[] = {{0, 0.7, 1.3}, {60, 20.0, 60.0}, {150, 8.0, 16.0}, {3000, -0.1, 0.1}};
+  for (const auto& c : cases) {
+    const Stereo s = signal(c.hz);
+    const double loss = integratedLoudness(s) - speakerLoudness(s);
+    EXPECT_GE(loss, c.lossMin) << c.hz << " Hz";
+    EXPECT_LE(loss, c.lossMax) << c.hz << " Hz";
+  }
+}
+
 }  // namespace
 }  // namespace compose

@@ -1,6 +1,8 @@
 // Score parsing: a typo in a score names the file and the field.
 #include "tools/compose/score.h"
 
+#include "tools/compose/arrange.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -52,6 +54,27 @@ TEST(tools_compose_score, MistakesNameTheFileAndTheField) {
       EXPECT_EQ(what.rfind("T.json", 0), 0u) << what;
       EXPECT_NE(what.find(c.message), std::string::npos) << what;
     }
+  }
+}
+
+TEST(tools_compose_score, ATransposedSectionLiftsEveryPitchedPartAndNoDrum) {
+  const Score score = parseScore(R"({"id": "T", "tempo": 120, "key": "A minor",
+    "instruments": {"kick": {"type": "kick"}, "bass": {"type": "bass"}, "pad": {"type": "chord"},
+      "arp": {"type": "arp"}, "lead": {"type": "melody"}},
+    "patterns": {"all": {"kick": "x...x...x...x...", "bass": "x.x.o.x.5.x.3.x.",
+      "pad": "x---------------", "arp": "xxxxxxxxxxxxxxxx", "lead": "1:4 3:4 5:4 8:4"}},
+    "sections": [{"name": "a", "bars": 1, "chords": "1", "groove": "all"},
+                 {"name": "lift", "bars": 1, "chords": "1", "groove": "all", "transpose": 2}]})",
+                                 "T.json");
+  const Arrangement arrangement = arrange(score);
+  for (const auto& [name, notes] : arrangement.notes) {
+    std::vector<double> first, second;
+    for (const NoteEvent& e : notes)
+      (e.step < 16 ? first : second).push_back(e.pitch);
+    ASSERT_EQ(first.size(), second.size()) << name;
+    ASSERT_FALSE(first.empty()) << name;
+    for (std::size_t i = 0; i < first.size(); ++i)
+      EXPECT_EQ(second[i] - first[i], name == "kick" ? 0 : 2) << name << " note " << i;
   }
 }
 
