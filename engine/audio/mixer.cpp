@@ -9,6 +9,13 @@ namespace {
 // Enough blocks to cover any lead an output keeps queued.
 constexpr std::size_t MAX_SEGMENTS = 64;
 
+// A looping position carried back into the clip; a clip shorter than one output step wraps
+// more than once, and a hair short of the end is the start.
+double wrapped(double position, std::int64_t count, double end) {
+  const double inside = std::fmod(position, static_cast<double>(count));
+  return inside >= end ? 0.0 : inside;
+}
+
 }  // namespace
 
 int Mixer::sampleRate() const {
@@ -165,6 +172,10 @@ void Mixer::render(float* out, int frames) {
     v.segments.push_back({framesRendered_, v.position, frames});
     mixVoice(v, out, frames);
   }
+  // The last guard before the speaker: however many voices sum, nothing leaves louder than
+  // full scale.
+  for (int i = 0; i < 2 * frames; ++i)
+    out[i] = std::isfinite(out[i]) ? std::clamp(out[i], -1.0f, 1.0f) : 0.0f;
   framesRendered_ += frames;
 }
 
@@ -185,7 +196,7 @@ void Mixer::mixVoice(Voice& v, float* out, int frames) {
         v.playing = false;
         return;
       }
-      v.position = std::max(0.0, v.position - static_cast<double>(count));
+      v.position = wrapped(v.position, count, end);
     }
     const auto i0 = static_cast<std::int64_t>(v.position);
     const float frac = static_cast<float>(v.position - static_cast<double>(i0));
@@ -196,7 +207,9 @@ void Mixer::mixVoice(Voice& v, float* out, int frames) {
     out[2 * i + 1] += r * v.volume;
     v.position += step;
   }
-  if (!v.loop && v.position >= end) {
+  if (v.position >= end && v.loop) {
+    v.position = wrapped(v.position, count, end);
+  } else if (v.position >= end) {
     v.position = static_cast<double>(count);
     v.playing = false;
   }

@@ -5,35 +5,28 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 
 #include "engine/audio/decoders.h"
+#include "engine/audio/ogg_headers.h"
 
 namespace engine::detail {
 namespace {
 
-// Walks the Ogg page chain: a file cut short ends inside a page or without the page that marks
-// the end of the stream, which stb_vorbis alone would play as a shorter song.
-bool pagesComplete(std::string_view b) {
-  constexpr unsigned char END_OF_STREAM = 0x04;
-  std::size_t at = 0;
-  bool ended = false;
-  while (at < b.size()) {
-    if (b.size() - at < 27 || b.substr(at, 4) != "OggS")
-      return false;
-    const auto flags = static_cast<unsigned char>(b[at + 5]);
-    const auto segments = static_cast<unsigned char>(b[at + 26]);
-    if (b.size() - at < 27u + segments)
-      return false;
-    std::size_t body = 0;
-    for (int i = 0; i < segments; ++i)
-      body += static_cast<unsigned char>(b[at + 27 + i]);
-    at += 27u + segments + body;
-    if (at > b.size())
-      return false;
-    ended = (flags & END_OF_STREAM) != 0;
-  }
-  return ended;
-}
+// stb_vorbis works inside this arena and never calls malloc: a hostile header can ask for what
+// it likes, the answer is a clean "out of memory" and nothing outside the arena is touched.
+// About 200 KB of codebooks for a typical encoder's setup, 64 KB of buffers per channel.
+constexpr std::size_t ARENA_BYTES = 1 << 20;
+constexpr std::size_t ARENA_BYTES_PER_CHANNEL = 64 << 10;
+// Vorbis needs some bytes for every packet: even digital silence costs about a byte for every
+// 600 frames. A file that declares far more audio than that is lying about its length, and a
+// stream that decodes past its declared length is damaged; both bound the memory and the work
+// a small hostile file can demand.
+constexpr std::uint64_t MAX_FRAMES_PER_BYTE = 1024;
+// The last packet may end a little past the declared length before stb_vorbis trims it.
+constexpr std::uint64_t DECLARED_SLACK_FRAMES = 8192;
+// Real files need far fewer: the memory reserved up front is kept to what is plausible.
+constexpr std::uint64_t RESERVE_FRAMES_PER_BYTE = 64;
 
 }  // namespace
 
@@ -42,23 +35,36 @@ bool OggStream::open(std::string_view bytes, std::string& error) {
     error = "OGG file too large";
     return false;
   }
-  if (!pagesComplete(bytes)) {
-    error = "truncated OGG stream (it ends inside a page or before its last page)";
+  VorbisHeaders headers;
+  if (!checkVorbisHeaders(bytes, headers, error))
     return false;
-  }
+  arena_.resize(ARENA_BYTES + ARENA_BYTES_PER_CHANNEL * headers.channels + 2 * headers.packetBytes);
+  const stb_vorbis_alloc alloc{arena_.data(), static_cast<int>(arena_.size())};
   int code = 0;
   vorbis_ = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                   static_cast<int>(bytes.size()), &code, nullptr);
+                                   static_cast<int>(bytes.size()), &code, &alloc);
   if (!vorbis_) {
     error = "not a readable OGG Vorbis stream (stb_vorbis error " + std::to_string(code) + ")";
     return false;
   }
-  const stb_vorbis_info info = stb_vorbis_get_info(vorbis_);
-  channels_ = info.channels >= 2 ? 2 : 1;
-  sampleRate_ = static_cast<int>(info.sample_rate);
+  channels_ = headers.channels >= 2 ? 2 : 1;
+  sampleRate_ = headers.sampleRate;
   // The declared length lets us catch a file cut short: stb_vorbis stops quietly at the cut.
   declared_ = stb_vorbis_stream_length_in_samples(vorbis_);
-  samples_.reserve(static_cast<std::size_t>(declared_) * channels_);
+  if (declared_ > static_cast<std::uint64_t>(MAX_CLIP_SECONDS) * sampleRate_) {
+    error = "declares " + std::to_string(declared_ / sampleRate_ / 60) +
+            " minutes (a clip is at most 15)";
+    return false;
+  }
+  if (declared_ > bytes.size() * MAX_FRAMES_PER_BYTE) {
+    error = "declares " + std::to_string(declared_) + " frames, more than its " +
+            std::to_string(bytes.size()) + " bytes can hold";
+    return false;
+  }
+  maxFrames_ = declared_ + DECLARED_SLACK_FRAMES;
+  const std::uint64_t plausible =
+      std::min<std::uint64_t>(declared_, bytes.size() * RESERVE_FRAMES_PER_BYTE);
+  samples_.reserve(static_cast<std::size_t>(plausible) * channels_);
   return true;
 }
 
@@ -74,7 +80,12 @@ bool OggStream::decode(int frames) {
     const int got = stb_vorbis_get_samples_float_interleaved(vorbis_, channels_, buffer, chunk);
     if (got <= 0)
       return false;
-    samples_.insert(samples_.end(), buffer, buffer + got * channels_);
+    if (samples_.size() / channels_ + got > maxFrames_) {
+      tooLong_ = true;
+      return false;
+    }
+    for (int i = 0; i < got * channels_; ++i)
+      samples_.push_back(clampSample(buffer[i]));
     done += got;
   }
   return true;
@@ -90,6 +101,10 @@ double OggStream::progress() const {
 std::shared_ptr<const AudioClip> OggStream::finish(std::string_view name, std::string& error) {
   const int lastError = stb_vorbis_get_error(vorbis_);
   const std::size_t frames = samples_.size() / channels_;
+  if (tooLong_) {
+    error = "decodes past its declared length of " + std::to_string(declared_) + " frames";
+    return nullptr;
+  }
   if (frames == 0 || declared_ == 0 || frames + 1 < declared_ ||
       (lastError != VORBIS__no_error && lastError != VORBIS_need_more_data)) {
     error = "truncated or damaged OGG Vorbis stream (" + std::to_string(frames) + " of " +

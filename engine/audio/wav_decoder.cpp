@@ -1,4 +1,6 @@
 // RIFF WAVE: integer PCM (8, 16, 24, 32 bit) and 32-bit float, mono or stereo.
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -43,7 +45,7 @@ float sampleAt(const unsigned char* p, const Format& f) {
       if (f.tag == FORMAT_FLOAT) {
         float v;
         std::memcpy(&v, &u, sizeof v);
-        return v;
+        return clampSample(v);
       }
       return static_cast<float>(static_cast<std::int32_t>(u) / 2147483648.0);
     }
@@ -58,8 +60,8 @@ bool formatSupported(const Format& f, std::string& error) {
     error = "unsupported WAV sample format " + std::to_string(f.tag) + "/" + std::to_string(f.bits);
   else if (f.channels != 1 && f.channels != 2)
     error = "WAV with " + std::to_string(f.channels) + " channels (only mono and stereo)";
-  else if (f.sampleRate < 1000 || f.sampleRate > 384000)
-    error = "WAV sample rate " + std::to_string(f.sampleRate) + " out of range";
+  else if (f.sampleRate < MIN_SAMPLE_RATE || f.sampleRate > MAX_SAMPLE_RATE)
+    error = "WAV sample rate " + std::to_string(f.sampleRate) + " Hz (8000 to 192000 are played)";
   else
     return true;
   return false;
@@ -71,7 +73,7 @@ Format readFormat(std::string_view b, std::size_t at, std::uint32_t size) {
     return f;
   f.tag = readU16(b, at);
   f.channels = readU16(b, at + 2);
-  f.sampleRate = static_cast<int>(readU32(b, at + 4));
+  f.sampleRate = static_cast<int>(std::min<std::uint32_t>(readU32(b, at + 4), INT_MAX));
   f.bits = readU16(b, at + 14);
   // The extensible header carries the real format in the first two bytes of its sub-format.
   if (f.tag == FORMAT_EXTENSIBLE && size >= 26)
@@ -107,7 +109,12 @@ std::shared_ptr<const AudioClip> decodeWav(std::string_view b, std::string_view 
       if (!formatSupported(format, error))
         return nullptr;
       const std::size_t frameBytes = static_cast<std::size_t>(format.channels) * format.bits / 8;
-      const std::size_t count = size / frameBytes * format.channels;
+      const std::size_t frames = size / frameBytes;
+      if (frames > static_cast<std::size_t>(MAX_CLIP_SECONDS) * format.sampleRate) {
+        error = "WAV longer than 15 minutes";
+        return nullptr;
+      }
+      const std::size_t count = frames * format.channels;
       std::vector<float> samples(count);
       const auto* p = reinterpret_cast<const unsigned char*>(b.data() + body);
       for (std::size_t i = 0; i < count; ++i)

@@ -2,12 +2,36 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 #include "engine/core/log.h"
 #include "engine/storage/memory_preference_store.h"
 
 namespace engine {
 namespace {
+
+// The backend passes C strings: a text holding NUL is written as "z:" with NUL as "%0" and
+// "%" as "%%", so every byte comes back.
+std::string escapeNul(const std::string& text) {
+  std::string out = "z:";
+  for (char c : text)
+    out += c == '\0' ? std::string("%0") : c == '%' ? std::string("%%") : std::string(1, c);
+  return out;
+}
+
+std::optional<std::string> unescapeNul(const std::string& body) {
+  std::string out;
+  for (std::size_t i = 0; i < body.size(); ++i) {
+    if (body[i] != '%') {
+      out += body[i];
+      continue;
+    }
+    if (i + 1 == body.size() || (body[i + 1] != '0' && body[i + 1] != '%'))
+      return std::nullopt;
+    out += body[++i] == '0' ? '\0' : '%';
+  }
+  return out;
+}
 
 std::string encode(const PreferenceValue& value) {
   if (const int* i = std::get_if<int>(&value))
@@ -17,7 +41,8 @@ std::string encode(const PreferenceValue& value) {
     std::snprintf(text, sizeof text, "f:%.9g", static_cast<double>(*f));
     return text;
   }
-  return "s:" + std::get<std::string>(value);
+  const std::string& text = std::get<std::string>(value);
+  return text.find('\0') == std::string::npos ? "s:" + text : escapeNul(text);
 }
 
 // Each value is built inside the optional: moving a finished variant in makes g++ 12 with
@@ -42,12 +67,19 @@ std::optional<PreferenceValue> decode(const std::string& text) {
     }
     case 's':
       return std::optional<PreferenceValue>(std::in_place, body);
+    case 'z': {
+      std::optional<std::string> text = unescapeNul(body);
+      if (!text)
+        return std::nullopt;
+      return std::optional<PreferenceValue>(std::in_place, std::move(*text));
+    }
     default:
       return std::nullopt;
   }
 }
 
-// Reads come from memory; every change is written through to the backend.
+// Reads come from memory; every change is written through to the backend. Keys whose write
+// failed are written again with the next change, so storage that was full catches up.
 class KeyValuePreferenceStore final : public MemoryPreferenceStore {
  public:
   explicit KeyValuePreferenceStore(std::unique_ptr<KeyValueBackend> backend)
@@ -71,13 +103,27 @@ class KeyValuePreferenceStore final : public MemoryPreferenceStore {
     return std::string(PREFERENCE_KEY_PREFIX) + std::string(key);
   }
 
-  void writeEntry(std::string_view key, const PreferenceValue& value) override {
-    if (!backend_->set(fullKey(key), encode(value)))
-      failed("is full or disabled");
+  bool saving() const override { return saving_; }
+
+  void writeEntry(std::string_view key, const PreferenceValue&) override {
+    pending_.insert(std::string(key));
+    flush();
   }
   void removeEntry(std::string_view key) override {
-    if (!backend_->remove(fullKey(key)))
-      failed("refused a removal");
+    pending_.insert(std::string(key));
+    flush();
+  }
+
+  void flush() {
+    for (auto it = pending_.begin(); it != pending_.end();) {
+      const auto entry = entries().find(*it);
+      const bool ok = entry == entries().end() ? backend_->remove(fullKey(*it))
+                                               : backend_->set(fullKey(*it), encode(entry->second));
+      if (!ok)
+        return failed("is full or disabled");
+      it = pending_.erase(it);
+    }
+    saving_ = true;
   }
   void removeAllEntries() override {
     for (const auto& [key, value] : entries())
@@ -85,6 +131,8 @@ class KeyValuePreferenceStore final : public MemoryPreferenceStore {
   }
 
   void failed(const char* what) {
+    saving_ = false;
+    reportSavingStopped();
     if (reported_)
       return;
     reported_ = true;
@@ -93,6 +141,8 @@ class KeyValuePreferenceStore final : public MemoryPreferenceStore {
   }
 
   std::unique_ptr<KeyValueBackend> backend_;
+  std::set<std::string> pending_;
+  bool saving_ = true;
   bool reported_ = false;
 };
 

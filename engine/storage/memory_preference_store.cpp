@@ -1,6 +1,9 @@
 #include "engine/storage/memory_preference_store.h"
 
+#include <cmath>
 #include <memory>
+
+#include "engine/core/log.h"
 
 namespace engine {
 
@@ -16,7 +19,20 @@ T MemoryPreferenceStore::get(std::string_view key, T defaultValue) const {
   return value ? *value : defaultValue;
 }
 
+// A non-finite float would come back as something else (SQLite keeps NaN as NULL, text as a
+// word no parser takes): refusing it keeps what was stored before.
+bool MemoryPreferenceStore::acceptable(std::string_view key, const PreferenceValue& value) {
+  const float* f = std::get_if<float>(&value);
+  if (!f || std::isfinite(*f))
+    return true;
+  logError("Preferences: refused a non-finite value for \"" + std::string(key) +
+           "\"; the entry keeps its previous value");
+  return false;
+}
+
 void MemoryPreferenceStore::put(std::string_view key, PreferenceValue value) {
+  if (!acceptable(key, value))
+    return;
   PreferenceValue& entry = entries_[std::string(key)];
   entry = std::move(value);
   writeEntry(key, entry);
@@ -62,6 +78,32 @@ void MemoryPreferenceStore::deleteAll() {
   entries_.clear();
 }
 
+void MemoryPreferenceStore::setBatch(const PreferenceBatch& batch) {
+  for (const auto& [key, value] : batch) {
+    if (!acceptable(key, value))
+      return;  // all or nothing, as in storage
+  }
+  for (const auto& [key, value] : batch)
+    entries_[key] = value;
+  writeBatch(batch);
+}
+
+void MemoryPreferenceStore::writeBatch(const PreferenceBatch& batch) {
+  for (const auto& [key, value] : batch)
+    writeEntry(key, value);
+}
+
+void PreferenceStore::setBatch(const PreferenceBatch& batch) {
+  for (const auto& [key, value] : batch) {
+    if (const int* i = std::get_if<int>(&value))
+      setInt(key, *i);
+    else if (const float* f = std::get_if<float>(&value))
+      setFloat(key, *f);
+    else
+      setString(key, std::get<std::string>(value));
+  }
+}
+
 namespace {
 
 std::unique_ptr<PreferenceStore>& installedStore() {
@@ -81,6 +123,33 @@ PreferenceStore& prefs() {
 
 void setPreferenceStore(std::unique_ptr<PreferenceStore> store) {
   installedStore() = store ? std::move(store) : makeMemoryPreferenceStore();
+}
+
+namespace {
+
+struct SavingStoppedNotice {
+  std::function<void(std::string_view)> listener;
+  bool told = false;
+};
+
+SavingStoppedNotice& savingStoppedNotice() {
+  static SavingStoppedNotice notice;
+  return notice;
+}
+
+}  // namespace
+
+void setSavingStoppedListener(std::function<void(std::string_view message)> listener) {
+  savingStoppedNotice() = {std::move(listener), false};
+}
+
+void reportSavingStopped() {
+  SavingStoppedNotice& notice = savingStoppedNotice();
+  if (notice.told)
+    return;
+  notice.told = true;
+  if (notice.listener)
+    notice.listener(SAVING_STOPPED_MESSAGE);
 }
 
 }  // namespace engine

@@ -13,8 +13,6 @@
 
 namespace engine {
 
-/// One entry: an integer, a float or a text.
-using PreferenceValue = std::variant<int, float, std::string>;
 using PreferenceEntries = std::map<std::string, PreferenceValue, std::less<>>;
 
 class MemoryPreferenceStore : public PreferenceStore {
@@ -30,6 +28,7 @@ class MemoryPreferenceStore : public PreferenceStore {
   bool hasKey(std::string_view key) const override;
   void deleteKey(std::string_view key) override;
   void deleteAll() override;
+  void setBatch(const PreferenceBatch& batch) override;
 
  protected:
   /// Called after `key` took `value` in memory.
@@ -38,6 +37,9 @@ class MemoryPreferenceStore : public PreferenceStore {
   virtual void removeEntry(std::string_view /*key*/) {}
   /// Called before all entries leave memory, so entries() still lists them.
   virtual void removeAllEntries() {}
+  /// Called after every entry of `batch` took its value in memory; by default one
+  /// writeEntry() each.
+  virtual void writeBatch(const PreferenceBatch& batch);
 
   PreferenceEntries& entries() { return entries_; }
 
@@ -45,6 +47,7 @@ class MemoryPreferenceStore : public PreferenceStore {
   template <class T>
   T get(std::string_view key, T defaultValue) const;
   void put(std::string_view key, PreferenceValue value);
+  static bool acceptable(std::string_view key, const PreferenceValue& value);
 
   PreferenceEntries entries_;
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -18,6 +19,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/services/services.h"
 #include "engine/storage/assets.h"
+#include "engine/storage/json_limits.h"
 #include "engine/storage/preference_store.h"
 #include "engine/ui/text.h"
 #include "game/gameplay/constants.h"
@@ -82,9 +84,21 @@ std::optional<Translation> readTranslation(const json& value) {
 
 /// The translations of a locale file, or none (logged) when it is missing or malformed.
 std::optional<Translations> loadLocaleFile(const std::string& path) {
+  // Sized before it is read: a huge file is refused without holding it in memory.
+  std::error_code ec;
+  const auto file = engine::assets().resolve(path, ".json");
+  if (file && std::filesystem::file_size(*file, ec) > engine::JSON_MAX_BYTES && !ec) {
+    engine::log("Locale file \"" + path + "\": larger than " +
+                std::to_string(engine::JSON_MAX_BYTES) + " bytes: no translations loaded");
+    return std::nullopt;
+  }
   const std::optional<std::string> text = engine::assets().readText(path);
   if (!text) {
     engine::log("Locale file \"" + path + "\" not found: no translations loaded");
+    return std::nullopt;
+  }
+  if (const std::string reason = engine::checkJsonLimits(*text); !reason.empty()) {
+    engine::log("Locale file \"" + path + "\": " + reason + ": no translations loaded");
     return std::nullopt;
   }
   const json document = json::parse(*text, nullptr, false);

@@ -60,6 +60,15 @@ void UserData::removeDiamonds(int count) {
   engine::prefs().setInt(Constants::DIAMONDS_COUNT, clampToInt(total, 0));
 }
 
+bool UserData::spendDiamondsToUnlock(int count, std::string_view unlockKey) {
+  const int balance = getCurrentDiamondCount();
+  if (count < 0 || balance < count)
+    return false;
+  engine::prefs().setBatch(
+      {{Constants::DIAMONDS_COUNT, balance - count}, {std::string(unlockKey), 1}});
+  return true;
+}
+
 bool UserData::isNewLevel(std::string_view level) {
   return engine::prefs().getInt(key(Constants::PLAY_COUNT_FOR_LEVEL_X, level), 0) == 0;
 }
@@ -75,8 +84,8 @@ Score UserData::getCurrentBestForLevel(std::string_view level) {
 }
 
 void UserData::setBestForLevel(const Score& score, std::string_view level) {
-  engine::prefs().setInt(key(Constants::BEST_HEART_FOR_LEVEL_X, level), score.hearts);
-  engine::prefs().setFloat(key(Constants::BEST_ACCURACY_FOR_LEVEL_X, level), score.accuracy);
+  engine::prefs().setBatch({{key(Constants::BEST_HEART_FOR_LEVEL_X, level), score.hearts},
+                            {key(Constants::BEST_ACCURACY_FOR_LEVEL_X, level), score.accuracy}});
 }
 
 bool UserData::isBestScoreForLevel(const Score& score, std::string_view level) {

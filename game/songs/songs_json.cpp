@@ -233,28 +233,14 @@ class Reader {
   std::string error;
 };
 
-// Parses without letting an exception out; nesting beyond MAX_JSON_DEPTH fails the parse.
+// Parses without letting an exception out. The limits are checked first, in one pass: a depth
+// limit inside nlohmann's callback parser rescans at every object end, quadratic on long lists.
 std::optional<json> parse(std::string_view text, std::string& error) {
-  if (text.size() > MAX_JSON_BYTES) {
-    error = "file larger than " + std::to_string(MAX_JSON_BYTES) + " bytes";
+  error = engine::checkJsonLimits(text, MAX_JSON_BYTES, MAX_JSON_DEPTH);
+  if (!error.empty())
     return std::nullopt;
-  }
-  bool tooDeep = false;
-  json::parser_callback_t limitDepth = [&tooDeep](int depth, json::parse_event_t event, json&) {
-    if (depth >= MAX_JSON_DEPTH &&
-        (event == json::parse_event_t::object_start || event == json::parse_event_t::array_start)) {
-      tooDeep = true;
-      return false;  // drop the deep value; the flag fails the file below
-    }
-    return true;
-  };
   try {
-    json document = json::parse(text.begin(), text.end(), limitDepth);
-    if (tooDeep) {
-      error = "nesting deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels";
-      return std::nullopt;
-    }
-    return document;
+    return json::parse(text.begin(), text.end());
   } catch (const json::exception& e) {
     error = e.what();
   } catch (const std::exception& e) {

@@ -15,15 +15,16 @@
 #include <string>
 #include <string_view>
 
+#include "engine/storage/json_limits.h"
 #include "game/songs/song_data.h"
 #include "game/songs/songs_config.h"
 
 namespace game {
 
 /// Deepest nesting of arrays and objects accepted in one file (a real song file needs 4).
-inline constexpr int MAX_JSON_DEPTH = 64;
+inline constexpr int MAX_JSON_DEPTH = engine::JSON_MAX_DEPTH;
 /// Largest file accepted, in bytes.
-inline constexpr std::size_t MAX_JSON_BYTES = 8 * 1024 * 1024;
+inline constexpr std::size_t MAX_JSON_BYTES = engine::JSON_MAX_BYTES;
 
 /// The outcome of mapping one file: the record, or none and the reason.
 template <class T>

@@ -1,6 +1,7 @@
 // The key-value (localStorage) preference store: the shared contract on a fake backend,
 // reloading what was written, and a backend that is full or disabled.
 #include <map>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/storage/key_value_preference_store.h"
@@ -32,7 +33,8 @@ class FakeBackend : public KeyValueBackend {
   bool set(std::string_view key, std::string_view value) override {
     if (s_.full || s_.disabled)
       return false;
-    s_.entries[std::string(key)] = value;
+    // localStorage is reached through C strings: nothing after a NUL arrives.
+    s_.entries[std::string(key)] = value.substr(0, value.find('\0'));
     return true;
   }
   bool remove(std::string_view key) override {
@@ -99,6 +101,40 @@ TEST(KeyValuePreferenceStoreTest, AFullStorageIsLoggedOnceAndTheGameGoesOnInMemo
   other->setString("k", "v");
   EXPECT_EQ(other->getString("k", ""), "v");
   EXPECT_EQ(second.count("keeps its preferences in memory"), 1);
+}
+
+TEST(KeyValuePreferenceStoreTest, TextsWithNulAndPercentComeBackWhole) {
+  FakeStorage storage;
+  const std::vector<std::string> texts = {std::string("a\0b", 3), std::string("%0\0%%", 5), "100%",
+                                          std::string(1, '\0')};
+  {
+    auto store = makeKeyValuePreferenceStore(std::make_unique<FakeBackend>(storage));
+    for (std::size_t i = 0; i < texts.size(); ++i)
+      store->setString("t" + std::to_string(i), texts[i]);
+  }
+  auto store = makeKeyValuePreferenceStore(std::make_unique<FakeBackend>(storage));
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    EXPECT_EQ(store->getString("t" + std::to_string(i), "?"), texts[i]) << i;
+}
+
+TEST(KeyValuePreferenceStoreTest, StorageThatWasFullCatchesUpAndThePlayerIsToldOnce) {
+  FakeStorage storage;
+  int notices = 0;
+  setSavingStoppedListener([&notices](std::string_view) { ++notices; });
+  auto store = makeKeyValuePreferenceStore(std::make_unique<FakeBackend>(storage));
+  storage.full = true;
+  store->setInt("hearts", 5);
+  store->setInt("diamonds", 9);
+  EXPECT_FALSE(store->saving());
+  storage.full = false;
+  store->setInt("played", 1);
+  EXPECT_TRUE(store->saving());
+  EXPECT_EQ(notices, 1);
+  setSavingStoppedListener(nullptr);
+  auto reloaded = makeKeyValuePreferenceStore(std::make_unique<FakeBackend>(storage));
+  EXPECT_EQ(reloaded->getInt("hearts", 0), 5);
+  EXPECT_EQ(reloaded->getInt("diamonds", 0), 9);
+  EXPECT_EQ(reloaded->getInt("played", 0), 1);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "engine/platform/headless/headless.h"
 #include "engine/services/services.h"
 #include "engine/storage/assets.h"
+#include "engine/storage/json_limits.h"
 #include "engine/storage/preference_store.h"
 #include "engine/ui/text.h"
 #include "game/foundation/i18n.h"
@@ -168,6 +169,22 @@ TEST_F(I18nTest, AMissingOrMalformedFileLoadsNothingAndLookupsAnswerTheirKeys) {
     EXPECT_EQ(i18n::__("NOT YET"), "NOT YET");
     EXPECT_EQ(i18n::__("Unlock this song for {0} Diamonds?", {"150"}),
               "Unlock this song for 150 Diamonds?");
+  }
+}
+
+TEST_F(I18nTest, LocaleFilesOverTheSizeOrDepthLimitLoadNothing) {
+  const std::string deep = std::string(65, '[') + std::string(65, ']');
+  const std::vector<std::pair<std::string, std::string>> files{
+      {R"({"NOT YET": "PAS ENCORE", "x": )" + deep + "}", "nesting deeper than 64"},
+      {R"({"NOT YET": ")" + std::string(engine::JSON_MAX_BYTES, 'a') + R"("})", "larger than"},
+  };
+  for (const auto& [file, reason] : files) {
+    SCOPED_TRACE(reason);
+    writeLocale("fr-FR", file);
+    engine::LogCapture log;
+    EXPECT_FALSE(i18n::setLocale("fr-FR"));
+    EXPECT_EQ(log.count(reason), 1);
+    EXPECT_EQ(i18n::__("NOT YET"), "NOT YET");
   }
 }
 

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/services/services.h"
+#include "engine/storage/memory_preference_store.h"
 #include "engine/storage/preference_store.h"
 #include "game/gameplay/constants.h"
 #include "game/progress/current_level.h"
@@ -82,6 +85,41 @@ TEST_F(UserDataTest, DiamondsFlooredAtZero) {
   EXPECT_EQ(engine::prefs().getInt("diamonds", -1), 70);
   UserData::addDiamonds(INT_MAX);  // no upper bound beyond the 32-bit range
   EXPECT_EQ(UserData::getCurrentDiamondCount(), INT_MAX);
+}
+
+// Records how entries reach storage: each single write, and each batch as one change.
+class WriteJournal : public engine::MemoryPreferenceStore {
+ public:
+  explicit WriteJournal(std::vector<std::vector<std::string>>& changes) : changes_(changes) {}
+
+ protected:
+  void writeEntry(std::string_view key, const engine::PreferenceValue&) override {
+    changes_.push_back({std::string(key)});
+  }
+  void writeBatch(const engine::PreferenceBatch& batch) override {
+    changes_.emplace_back();
+    for (const auto& entry : batch)
+      changes_.back().push_back(entry.first);
+  }
+
+ private:
+  std::vector<std::vector<std::string>>& changes_;
+};
+
+TEST_F(UserDataTest, ValuesThatBelongTogetherAreWrittenAsOneChange) {
+  std::vector<std::vector<std::string>> changes;
+  engine::setPreferenceStore(std::make_unique<WriteJournal>(changes));
+  UserData::addDiamonds(100);
+  changes.clear();
+  UserData::setBestForLevel(Score(2, 0.5f), "Song");
+  EXPECT_TRUE(UserData::spendDiamondsToUnlock(60, "songunlocked_Song"));
+  EXPECT_FALSE(UserData::spendDiamondsToUnlock(60, "songunlocked_Other"));  // 40 left
+  const std::vector<std::vector<std::string>> expected = {{"heartsfor_Song", "accuracyfor_Song"},
+                                                          {"diamonds", "songunlocked_Song"}};
+  EXPECT_EQ(changes, expected);
+  EXPECT_EQ(UserData::getCurrentDiamondCount(), 40);
+  EXPECT_EQ(engine::prefs().getInt("songunlocked_Song", 0), 1);
+  EXPECT_FALSE(engine::prefs().hasKey("songunlocked_Other"));
 }
 
 TEST_F(UserDataTest, PlayCountsAndLastPlayedLevel) {
