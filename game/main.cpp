@@ -30,6 +30,7 @@
 #include "game/menus/scene_names.h"
 #include "game/progress/current_level.h"
 #include "game/scenes/register_game.h"
+#include "game/scenes/saving_notice.h"
 #include "game/scenes/sensor_check_scene.h"
 #include "game/scenes/showcase_scene.h"
 
@@ -144,6 +145,7 @@ int runDesktop(const Options& options) {
   desktop.attach(app);
   if (auto output = engine::SdlAudioOutput::open())
     engine::setAudioOutput(std::move(output));
+  game::installSavingStoppedNotice(app);
   // Arrow keys and space play the five movements through the real detectors.
   engine::MotionSynth::install(app);
   if (!startGame(app, options))
@@ -175,6 +177,7 @@ int main(int argc, char** argv) {
     return 2;
   useBuiltAssets();
   engine::setServices(std::make_unique<engine::DesktopServices>());
+  game::listenForSavingStopped();
   engine::setPreferenceStore(engine::openSqlitePreferenceStore(engine::defaultPreferencePath()));
   return options->headless ? runHeadless(*options) : runDesktop(*options);
 }
