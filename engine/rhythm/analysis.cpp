@@ -65,7 +65,8 @@ void Analysis::commitBlock(AnalysisChunk& chunk) {
   if (!options_.beatTracking)
     return;
   std::vector<TrackedBeat> tracked;
-  beats_.commit(features_.flux(), static_cast<std::int64_t>(committed_ * rate), final, tracked);
+  const OnsetCurves curves{features_.flux(), features_.accentFlux()};
+  beats_.commit(curves, static_cast<std::int64_t>(committed_ * rate), final, tracked);
   for (const TrackedBeat& b : tracked) {
     const double at = std::max(0.0, b.frame / rate + BEAT_OFFSET_SECONDS);
     chunk.beats.push_back(

@@ -20,6 +20,12 @@ constexpr double NORM_HALF_WIDTH_SECONDS = 2.0;
 constexpr double TEMPO_CHANGE = 0.04;
 // … and this far from the beat before, a beat that did not keep the tempo.
 constexpr double STEADY = 0.02;
+// The accents halfway between the beats placed must beat those on them by this ratio, in
+// PHASE_FLIP_COMMITS commits in a row (several bars of look-ahead), for the grid to move half a
+// beat: the swung or syncopated off-beats of a groove often outnumber its beats on the onset
+// curve, while its loudest hits, kick and snare, still fall on the beats.
+constexpr double PHASE_FLIP_RATIO = 1.3;
+constexpr int PHASE_FLIP_COMMITS = 4;
 // Points between two beats where the confidence looks for onsets that compete with them.
 constexpr double BETWEEN[] = {0.25, 0.5, 0.75};
 
@@ -110,6 +116,33 @@ std::vector<std::int64_t> BeatTracker::placeBeats(const std::vector<float>& o, s
   return beats;
 }
 
+// Whether the accents `a` (frames from `from`) halfway between the beats placed have stood out
+// above those on the beats long enough to move the grid; counts the commits in a row that said
+// so, and starts again once it moves.
+bool BeatTracker::offBeatsStronger(const std::vector<float>& a, std::int64_t from,
+                                   const std::vector<std::int64_t>& placed) {
+  if (!lastBeat_ || placed.size() < 3)
+    return false;
+  double on = 0, off = 0;
+  for (std::size_t k = 0; k + 1 < placed.size(); ++k) {
+    on += peakAround(a, placed[k] - from);
+    off += peakAround(a, (placed[k] + placed[k + 1]) / 2 - from);
+  }
+  phaseFlips_ = off > PHASE_FLIP_RATIO * on ? phaseFlips_ + 1 : 0;
+  if (phaseFlips_ < PHASE_FLIP_COMMITS)
+    return false;
+  phaseFlips_ = 0;
+  return (placed[0] + placed[1]) / 2 - *lastBeat_ > std::lround(period_ / 2);
+}
+
+// The beats halfway between those placed (one fewer).
+std::vector<std::int64_t> BeatTracker::halfBeatLater(const std::vector<std::int64_t>& placed) {
+  std::vector<std::int64_t> shifted;
+  for (std::size_t k = 0; k + 1 < placed.size(); ++k)
+    shifted.push_back((placed[k] + placed[k + 1]) / 2);
+  return shifted;
+}
+
 // The onset on the new beat against those at the quarters of the interval before it (o holds
 // frames from `from`, where the last committed beat is).
 void BeatTracker::weigh(const std::vector<float>& o, std::int64_t from, std::int64_t beat) {
@@ -144,8 +177,9 @@ double BeatTracker::confidence() const {
   return std::clamp(contrast * steadiness * periodicity, 0.0, 1.0);
 }
 
-void BeatTracker::commit(std::span<const float> flux, std::int64_t commitFrame, bool final,
+void BeatTracker::commit(const OnsetCurves& curves, std::int64_t commitFrame, bool final,
                          std::vector<TrackedBeat>& out) {
+  const std::span<const float> flux = curves.flux;
   const auto n = static_cast<std::int64_t>(flux.size());
   const auto window = static_cast<std::int64_t>(TEMPO_WINDOW_SECONDS * frameRate_);
   const std::int64_t end =
@@ -167,7 +201,10 @@ void BeatTracker::commit(std::span<const float> flux, std::int64_t commitFrame, 
   if (period_ <= 0 || end - from < 2)
     return;
   const std::vector<float> o = prepare(flux, from, end);
-  for (std::int64_t b : placeBeats(o, from, period_)) {
+  std::vector<std::int64_t> placed = placeBeats(o, from, period_);
+  if (offBeatsStronger(prepare(curves.accent, from, end), from, placed))
+    placed = halfBeatLater(placed);
+  for (std::int64_t b : placed) {
     if (b >= limit)
       break;
     // Refine between frames on the onset peak under the beat.

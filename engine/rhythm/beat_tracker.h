@@ -1,5 +1,6 @@
 // BeatTracker: places beats on an onset curve as it grows, by dynamic programming (each beat
-// rewards the onset under it and pays for straying from the local tempo). Beats are committed
+// rewards the onset under it and pays for straying from the local tempo). When the loud accents
+// fall halfway between the beats for several bars, the grid moves half a beat. Beats are committed
 // behind a look-ahead and never change afterwards, so the game can rely on the first ones
 // while the rest of the song is still being analysed. It marks where the tempo changed and
 // says how sure it is of what it committed.
@@ -18,6 +19,12 @@ struct TrackedBeat {
   bool newTempo = false;  ///< the first beat, or the first at a tempo 4 % or more from the last
 };
 
+/// The onset curves the tracker reads (FeatureExtractor's), one value per frame computed so far.
+struct OnsetCurves {
+  std::span<const float> flux;    ///< every band, strongly compressed
+  std::span<const float> accent;  ///< every band, little compressed
+};
+
 class BeatTracker {
  public:
   explicit BeatTracker(double frameRate) : frameRate_(frameRate) {}
@@ -25,10 +32,10 @@ class BeatTracker {
   /// Seconds of onset curve commit() needs beyond the point it commits to.
   static constexpr double LOOKAHEAD_SECONDS = 4.0;
 
-  /// Appends to `out` the beats before frame `commitFrame`, reading `flux` (every frame computed
+  /// Appends to `out` the beats before frame `commitFrame`, reading `curves` (every frame computed
   /// so far, at least LOOKAHEAD_SECONDS past commitFrame unless `final`). With `final` the
   /// curve is complete and every remaining beat is committed.
-  void commit(std::span<const float> flux, std::int64_t commitFrame, bool final,
+  void commit(const OnsetCurves& curves, std::int64_t commitFrame, bool final,
               std::vector<TrackedBeat>& out);
 
   /// 0 → 1: how sure the tracker is of the beats committed so far: how periodic the onsets
@@ -40,6 +47,9 @@ class BeatTracker {
   std::vector<float> prepare(std::span<const float> flux, std::int64_t from, std::int64_t to) const;
   std::vector<std::int64_t> placeBeats(const std::vector<float>& o, std::int64_t from,
                                        double period) const;
+  bool offBeatsStronger(const std::vector<float>& a, std::int64_t from,
+                        const std::vector<std::int64_t>& placed);
+  static std::vector<std::int64_t> halfBeatLater(const std::vector<std::int64_t>& placed);
   void weigh(const std::vector<float>& o, std::int64_t from, std::int64_t beat);
   void emit(double frame, std::vector<TrackedBeat>& out);
 
@@ -57,6 +67,7 @@ class BeatTracker {
   int emitted_ = 0;
   double lastBpm_ = 0;
   double markedBpm_ = 0;  // the tempo last marked as new
+  int phaseFlips_ = 0;    // commits in a row whose off-beats stood out
 };
 
 }  // namespace engine::rhythm

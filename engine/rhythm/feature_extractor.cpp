@@ -14,6 +14,9 @@ namespace {
 // keeps their balance: whitening each band apart would lift off-beat hi-hats to the kick's
 // strength and double the tempo.
 constexpr float LOG_GAIN = 25.0f;
+// The accent curve's knee sits near twice the music's level: below it the curve is nearly
+// linear in magnitude, so a ghost note rises far less than the hit it decorates.
+constexpr float ACCENT_LOG_GAIN = 0.5f;
 constexpr float LEVEL_FLOOR = 1e-4f;  // silence stays silence
 constexpr double LEVEL_HALF_LIFE_SECONDS = 3;
 // The clip's mono mix at `frame`, read in place (the hot loops read every sample).
@@ -44,7 +47,8 @@ FeatureExtractor::FeatureExtractor(const AudioClip& clip)
   bandScale_ = static_cast<float>(2.0 / (fftSize_ * sumSquares));
   frame_.resize(fftSize_);
   bands_.reserve(static_cast<std::size_t>(frameCount_) * FREQUENCY_BANDS);
-  flux_.reserve(static_cast<std::size_t>(frameCount_));
+  for (auto* curve : {&flux_, &accentFlux_})
+    curve->reserve(static_cast<std::size_t>(frameCount_));
   layoutBands();
 }
 
@@ -137,15 +141,22 @@ void FeatureExtractor::computeFrame(std::int64_t t) {
   mean /= FREQUENCY_BANDS;
   level_ = std::max({mean, level_ * levelDecay_, LEVEL_FLOOR});
   const float gain = LOG_GAIN / level_;
+  const float accentGain = ACCENT_LOG_GAIN / level_;
   log_.resize(FREQUENCY_BANDS);
-  float flux = 0;
+  accentLog_.resize(FREQUENCY_BANDS);
+  float flux = 0, accent = 0;
   for (int b = 0; b < FREQUENCY_BANDS; ++b) {
     log_[b] = std::log1p(gain * bands[b]);
-    if (!previousLog_.empty())
-      flux += std::max(0.0f, log_[b] - previousLog_[b]);
+    accentLog_[b] = std::log1p(accentGain * bands[b]);
+    if (previousLog_.empty())
+      continue;
+    flux += std::max(0.0f, log_[b] - previousLog_[b]);
+    accent += std::max(0.0f, accentLog_[b] - previousAccentLog_[b]);
   }
   std::swap(log_, previousLog_);
+  std::swap(accentLog_, previousAccentLog_);
   flux_.push_back(flux);
+  accentFlux_.push_back(accent);
 }
 
 float FeatureExtractor::volume(std::int64_t first, std::int64_t last) const {

@@ -1,5 +1,5 @@
 // FeatureExtractor: the short-time spectrum of a clip's mono mix, frame by frame on demand:
-// the spectral flux of log magnitudes (the onset curve the beat tracker reads) and the
+// the spectral flux of log magnitudes (the onset curves the beat tracker reads) and the
 // FREQUENCY_BANDS log-spaced band magnitudes. Frame t is centred on sample t × hop().
 #pragma once
 
@@ -25,8 +25,12 @@ class FeatureExtractor {
   /// Computes frames up to (not including) `frame`, capped at frameCount().
   void computeUntil(std::int64_t frame);
 
-  /// One value per computed frame.
+  /// One value per computed frame: the onset curve over every band, where a soft hit counts
+  /// nearly as much as a loud one (what the tempo and the beats' placing read) …
   const std::vector<float>& flux() const { return flux_; }
+  /// … and over every band with far less compression, so loud accents stand above ghost notes
+  /// (what the beat's phase is judged on).
+  const std::vector<float>& accentFlux() const { return accentFlux_; }
   /// The band magnitudes of computed frame `t`: 10 × the RMS amplitude of the signal in each
   /// band, so a full-scale sine reads about 7 in its band.
   const float* bands(std::int64_t t) const {
@@ -64,7 +68,10 @@ class FeatureExtractor {
   std::vector<float> power_;
   std::vector<float> previousLog_;
   std::vector<float> log_;
+  std::vector<float> previousAccentLog_;
+  std::vector<float> accentLog_;
   std::vector<float> flux_;
+  std::vector<float> accentFlux_;
   std::vector<float> bands_;
 };
 

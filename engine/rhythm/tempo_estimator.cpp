@@ -7,12 +7,18 @@
 namespace engine::rhythm {
 namespace {
 
-// Evenness a level needs to be the beat; on drum loops true levels measure 0.7–0.95 and
-// levels twice too fast about 0.2.
-constexpr float EVEN_RATIO = 0.45f;
-// … and to stay the beat once followed (within HOLD_LOG_RATIO of the previous period).
-constexpr float HELD_EVEN_RATIO = 0.35f;
+// The tempo a listener most readily taps, and how fast that preference falls off, in octaves,
+// below it and above it: slow levels lose more readily than fast ones, so 70–90 BPM music with
+// busy hi-hats keeps its beat while 150–190 BPM rock keeps its own.
+constexpr double PREFERRED_BPM = 110;
+constexpr double SPREAD_BELOW_OCTAVES = 0.72;
+constexpr double SPREAD_ABOVE_OCTAVES = 1.47;
+// The level followed so far (within HOLD_LOG_RATIO of the previous period) counts as if its
+// periodicity were this much stronger, so a passing weak bar does not flip it.
+constexpr double HOLD_GAIN = 1.4;
 constexpr double HOLD_LOG_RATIO = 0.1;
+// The strongest period's multiples and fractions tried as the beat.
+constexpr double FACTORS[] = {0.25, 1 / 3.0, 0.5, 2 / 3.0, 1.0, 1.5, 2.0, 3.0, 4.0};
 
 // Lags in the inner loop, so it runs over contiguous sums and vectorises; each lag still adds
 // its products in time order.
@@ -49,79 +55,36 @@ double peakLag(const std::vector<float>& r, int lo, int hi) {
   return best + shift;
 }
 
-float peakNear(std::span<const float> o, double at) {
-  const int centre = static_cast<int>(std::lround(at));
-  float best = 0;
-  for (int t = centre - 2; t <= centre + 2; ++t) {
-    if (t >= 0 && t < static_cast<int>(o.size()))
-      best = std::max(best, o[t]);
-  }
-  return best;
+// The strongest periodicity within three frames of `lag`; 0 past the lags computed.
+float periodicityAt(const std::vector<float>& r, double lag) {
+  const int i = static_cast<int>(std::lround(lag));
+  if (i < 2 || i + 2 >= static_cast<int>(r.size()))
+    return 0;
+  return std::max({r[i - 1], r[i], r[i + 1]});
 }
 
-// A candidate beat period and how its grid of beats looks on the onset curve.
-struct Level {
-  double period = 0;   ///< frames
-  float evenness = 0;  ///< 0 → 1: the weakest sub-grid's mean over the strongest's
-};
-
-// The onsets under the best-aligned grid of `period`.
-std::vector<float> bestGrid(std::span<const float> o, double period) {
-  std::vector<float> grid, best;
-  double bestMean = -1;
-  for (int phase = 0; phase < static_cast<int>(period); ++phase) {
-    grid.clear();
-    double sum = 0;
-    for (double t = phase; t < static_cast<double>(o.size()); t += period) {
-      grid.push_back(peakNear(o, t));
-      sum += grid.back();
-    }
-    if (!grid.empty() && sum / grid.size() > bestMean) {
-      bestMean = sum / grid.size();
-      best.swap(grid);
-    }
-  }
-  return best;
-}
-
-// Splits the grid into every other point and every third point: a true beat level has onsets
-// of similar strength on all of them, while a level twice (or three times) too fast has its
-// extra points on the weaker off-beats.
-Level measure(std::span<const float> o, double period) {
-  const std::vector<float> grid = bestGrid(o, period);
-  Level level{period, 1};
-  for (int split : {2, 3}) {
-    if (static_cast<int>(grid.size()) < 2 * split)
-      continue;
-    double sums[3] = {0, 0, 0};
-    int counts[3] = {0, 0, 0};
-    for (std::size_t k = 0; k < grid.size(); ++k) {
-      sums[k % split] += grid[k];
-      ++counts[k % split];
-    }
-    double lo = 1e30, hi = 0;
-    for (int j = 0; j < split; ++j) {
-      lo = std::min(lo, sums[j] / counts[j]);
-      hi = std::max(hi, sums[j] / counts[j]);
-    }
-    level.evenness = std::min(level.evenness, hi > 0 ? static_cast<float>(lo / hi) : 0.0f);
-  }
-  return level;
-}
-
-// The fastest level in range whose grid is even: the pulse a listener taps. The level the
-// tracker already follows needs less to stay, so a passing weak bar does not flip it.
-double chooseLevel(std::span<const float> o, double period, double minPeriod, double maxPeriod,
-                   double previousPeriod) {
-  for (double factor : {0.25, 1 / 3.0, 0.5, 2 / 3.0, 1.0, 1.5, 2.0, 3.0, 4.0}) {
+// Among the period's multiples and fractions, the level with the strongest periodicity once
+// weighed by how readily a listener taps at its tempo: a log-Gaussian preference around
+// PREFERRED_BPM. The level already followed is favoured by HOLD_GAIN.
+double chooseLevel(const std::vector<float>& r, double period, double minPeriod, double maxPeriod,
+                   double previousPeriod, double frameRate) {
+  double best = period, bestScore = -1e30;
+  for (double factor : FACTORS) {
     const double c = period * factor;
-    if (c < minPeriod || c > maxPeriod)
+    const float strength = periodicityAt(r, c);
+    if (c < minPeriod || c > maxPeriod || strength <= 0)
       continue;
+    const double octaves = std::log2(60 * frameRate / c / PREFERRED_BPM);
+    const double spread = octaves > 0 ? SPREAD_ABOVE_OCTAVES : SPREAD_BELOW_OCTAVES;
     const bool held = previousPeriod > 0 && std::abs(std::log(c / previousPeriod)) < HOLD_LOG_RATIO;
-    if (measure(o, c).evenness >= (held ? HELD_EVEN_RATIO : EVEN_RATIO))
-      return c;
+    const double score =
+        std::log(strength * (held ? HOLD_GAIN : 1.0)) - octaves * octaves / (2 * spread * spread);
+    if (score > bestScore) {
+      bestScore = score;
+      best = c;
+    }
   }
-  return period;
+  return best;
 }
 
 // The autocorrelation coefficient of `o` whose mean lagged product is `r`: that product against
@@ -161,7 +124,7 @@ double estimatePeriod(std::span<const float> o, double frameRate, double previou
     sum += peakLag(r, centre - 2, centre + 2);
     weight += k;
   }
-  return chooseLevel(o, sum / weight, minPeriod, maxPeriod, previousPeriod);
+  return chooseLevel(r, sum / weight, minPeriod, maxPeriod, previousPeriod, frameRate);
 }
 
 }  // namespace engine::rhythm

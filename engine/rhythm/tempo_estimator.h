@@ -1,7 +1,8 @@
 // Tempo from an onset curve: the strongest periodicity by autocorrelation, refined on its
-// multiples, then among its multiples and fractions (×2, ×3, ÷2, ÷3, …) the fastest level whose
-// beats all carry onsets of similar strength (the pulse a listener taps). The level followed so
-// far is held unless the evidence against it is clear.
+// multiples, then among its multiples and fractions (×2, ×3, ÷2, ÷3, …) the level whose
+// periodicity is strongest once weighed by how readily a listener taps at that tempo (most
+// readily near 110 BPM). The level followed so far is held unless the evidence against it is
+// clear.
 #pragma once
 
 #include <span>
