@@ -10,13 +10,13 @@
 #include "tools/compose/catalogue.h"
 #include "tools/compose/chart.h"
 #include "tools/compose/effects.h"
+#include "tools/compose/listening.h"
 #include "tools/compose/mixer.h"
 #include "tools/compose/ogg_writer.h"
 #include "tools/compose/score.h"
 
 namespace {
 
-constexpr float SONG_QUALITY = 0.4f;
 constexpr float EFFECT_QUALITY = 0.5f;
 
 int usage() {
@@ -42,7 +42,7 @@ int song(const std::string& scorePath, const std::string& outDir) {
   const double seconds = static_cast<double>(audio.frames()) / compose::SAMPLE_RATE;
   const game::SongData data = compose::buildSongData(score, compose::arrange(score), seconds);
   std::filesystem::create_directories(outDir);
-  writeAudio(outDir + "/" + data.fileName + ".ogg", audio, SONG_QUALITY, score.title);
+  writeAudio(outDir + "/" + data.fileName + ".ogg", audio, compose::SONG_QUALITY, score.title);
   std::string error;
   if (!game::writeSongDataFile(outDir + "/" + score.id + ".json", data, &error)) {
     throw std::runtime_error(error);
@@ -62,7 +62,7 @@ int clip(const std::string& scorePath, const std::string& outPath) {
   compose::MixReport report;
   const compose::Stereo audio = compose::renderScore(score, &report);
   std::filesystem::create_directories(std::filesystem::path(outPath).parent_path());
-  writeAudio(outPath, audio, SONG_QUALITY, score.title);
+  writeAudio(outPath, audio, compose::SONG_QUALITY, score.title);
   std::printf("%s: %zu frames, %.2f LUFS\n", score.id.c_str(), audio.frames(), report.loudness);
   return 0;
 }
