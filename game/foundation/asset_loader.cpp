@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <game_asset_names.h>
+
 #include "engine/core/log.h"
 #include "engine/render/screen.h"
 #include "engine/render/sprite.h"
@@ -82,7 +84,14 @@ std::shared_ptr<const engine::Sprite> wholeSprite(const std::string& path, std::
   auto texture = loadPictureIfPresent(path);
   if (!texture)
     return nullptr;
-  return engine::Sprite::whole(std::move(texture), std::string(name));
+  auto sprite = engine::Sprite::whole(std::move(texture), std::string(name));
+  // A picture baked smaller than its artwork covers as much of the world as the full-size one.
+  const float textureScale = asset_names::sprites::textureScale(name);
+  if (textureScale == 1)
+    return sprite;
+  auto scaled = std::make_shared<engine::Sprite>(*sprite);
+  scaled->pixelsPerUnit *= textureScale;
+  return scaled;
 }
 
 }  // namespace

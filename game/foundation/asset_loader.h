@@ -58,7 +58,9 @@ class AssetLoader {
   /// The same from the largest folder ("Sprites/2160/"), whatever the screen.
   static void setBiggestSprite(engine::ui::Image& image, std::string_view name);
   /// A new sprite of the whole texture "Sprites/<resolution folder>/<name>", pivot at the
-  /// centre; nullptr, with nothing logged, when there is no such picture.
+  /// centre; nullptr, with nothing logged, when there is no such picture. A picture baked
+  /// smaller than its artwork (the full-screen ones) gets fewer pixels per unit, so it covers
+  /// the artwork's world size.
   static std::shared_ptr<const engine::Sprite> createSpriteFromAssetName(std::string_view name);
 
   // Names under "Sprites/", without extension. Each one initialises the loader first.

@@ -32,9 +32,15 @@ bool onPhone() {
   return platform == "ios" || platform == "android";
 }
 
+// The artwork's height in its folder's pixels: a picture baked at half size still counts in
+// full-size pixels, as its sprite covers the same part of the world.
+float artworkHeightPixels(const engine::Sprite* sprite) {
+  return sprite ? sprite->worldSize().y * PIXELS_PER_UNIT : 0;
+}
+
 float spriteHeightPixels(const engine::SceneObject& object) {
   const auto* renderer = object.getComponent<engine::SpriteRenderer>();
-  return renderer && renderer->sprite() ? renderer->sprite()->rect.height : 0;
+  return renderer ? artworkHeightPixels(renderer->sprite().get()) : 0;
 }
 
 }  // namespace
@@ -86,8 +92,7 @@ void MainCamera::setUpMask(const engine::Ref<engine::SceneObject>& maskObject, c
   if (!mask)
     return;
   mask->setSprite(AssetLoader::createSpriteFromAssetName(std::string(name).substr(1)));
-  const float h =
-      mask->sprite() ? mask->sprite()->rect.height * AssetLoader::newAssetScaleFactorY : 0;
+  const float h = artworkHeightPixels(mask->sprite().get()) * AssetLoader::newAssetScaleFactorY;
   object->setLocalScale(artworkScale());
   object->setLocalPosition(
       {0, (h * 0.5f - static_cast<float>(longScreenDimension) * 0.5f) / PIXELS_PER_UNIT, RAMP_Z});

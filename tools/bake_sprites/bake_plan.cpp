@@ -29,15 +29,25 @@ std::pair<int, int> masterSize(const std::string& name, const json& entry) {
   return {size[0].get<int>(), size[1].get<int>()};
 }
 
+// How much smaller than its artwork a picture is baked: soft full-screen pictures keep their
+// look at half size and cost a quarter of the graphics memory.
+double textureScale(const std::string& name, const json& entry) {
+  const auto it = entry.find("textureScale");
+  if (it == entry.end())
+    return 1.0;
+  if (!it->is_number() || it->get<double>() <= 0 || it->get<double>() > 1)
+    throw std::invalid_argument(name + ": 'textureScale' must be a number in (0, 1]");
+  return it->get<double>();
+}
+
 Piece resolutionPiece(const std::string& name, const json& entry, int folder) {
   const auto [w, h] = masterSize(name, entry);
   const bool fixed = entry.value("fixed", false);
-  Piece p{name,
-          fixed ? w : scaledSize(w, folder),
-          fixed ? h : scaledSize(h, folder),
-          fixed ? 1.0 : folder / 2160.0,
-          false,
-          &entry};
+  const double scale = fixed ? 1.0 : folder / 2160.0 * textureScale(name, entry);
+  auto size = [&](int master) {
+    return fixed ? master : std::max(1, static_cast<int>(std::lround(master * scale)));
+  };
+  Piece p{name, size(w), size(h), scale, false, &entry};
   return p;
 }
 
@@ -73,10 +83,6 @@ Output fixedOutput(const std::string& path, const std::string& name, const json&
 }
 
 }  // namespace
-
-int scaledSize(int master, int folder) {
-  return std::max(1, static_cast<int>(std::lround(master * folder / 2160.0)));
-}
 
 uint32_t seedFor(const std::string& name, int salt) {
   uint32_t hash = 2166136261u;

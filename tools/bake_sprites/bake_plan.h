@@ -35,9 +35,6 @@ struct BakePlan {
 /// Reads the manifest; throws std::invalid_argument naming the first bad entry.
 BakePlan readPlan(const nlohmann::json& manifest);
 
-/// A master size scaled to a resolution folder (at least one pixel).
-int scaledSize(int master, int folder);
-
 /// Stable per-name seed, so a bake gives the same pictures every time.
 uint32_t seedFor(const std::string& name, int salt);
 

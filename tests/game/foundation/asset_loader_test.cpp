@@ -179,6 +179,29 @@ TEST_F(AssetLoaderTest, SetSpritePutsAWholeCentredSpriteFromTheChosenFolder) {
   EXPECT_EQ(again->texture, sprite->texture);
 }
 
+TEST_F(AssetLoaderTest, AFullScreenPictureBakedAtHalfSizeCoversItsArtworksWorld) {
+  screen(1080, 1920);
+  struct Case {
+    const char* name;
+    float artworkPixelsPerTexel;
+  };
+  const Case cases[] = {
+      {"ramp", 2}, {"ramp_flat", 2}, {"mask", 2}, {"masklines", 2}, {"blueButton", 1}};
+  for (const Case& c : cases) {
+    picture(std::string("Sprites/1080/") + c.name, 6, 10);
+    picture(std::string("Sprites/2160/") + c.name, 12, 20);
+    const auto sprite = AssetLoader::createSpriteFromAssetName(c.name);
+    ASSERT_NE(sprite, nullptr) << c.name;
+    EXPECT_EQ(sprite->rect.width, 6) << c.name;
+    EXPECT_FLOAT_EQ(sprite->worldSize().x, 0.06f * c.artworkPixelsPerTexel) << c.name;
+    EXPECT_FLOAT_EQ(sprite->worldSize().y, 0.1f * c.artworkPixelsPerTexel) << c.name;
+    engine::ui::Image& biggest = image();
+    AssetLoader::setBiggestSprite(biggest, c.name);
+    ASSERT_NE(biggest.sprite(), nullptr) << c.name;
+    EXPECT_FLOAT_EQ(biggest.sprite()->worldSize().y, 0.2f * c.artworkPixelsPerTexel) << c.name;
+  }
+}
+
 TEST_F(AssetLoaderTest, AMissingPictureLeavesTheImageAsItWasAndLogsNothing) {
   screen(720, 1280);
   picture("Sprites/720/heart", 3, 3);

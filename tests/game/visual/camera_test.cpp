@@ -53,8 +53,8 @@ class CameraTest : public ::testing::Test {
 
   engine::SceneObject& ramp() const { return *mainCamera->rampSpriteObject; }
   float rampHalfHeight() const {
-    return ramp().getComponent<engine::SpriteRenderer>()->sprite()->rect.height *
-           AssetLoader::newAssetScaleFactorY * 0.5f;
+    return ramp().getComponent<engine::SpriteRenderer>()->sprite()->worldSize().y *
+           engine::PIXELS_PER_UNIT * AssetLoader::newAssetScaleFactorY * 0.5f;
   }
   void runSeconds(double seconds) { world.app().runFrames(static_cast<int>(seconds * 60 + 0.5)); }
 
@@ -73,9 +73,13 @@ TEST_F(CameraTest, ShowsTheScreenPixelForPixelWithTheMasksOnTheBottomEdge) {
   engine::SceneObject& mask = *mainCamera->maskSpriteObject;
   const auto& sprite = mask.getComponent<engine::SpriteMask>()->sprite();
   ASSERT_NE(sprite, nullptr) << "the mask picture is baked for every resolution";
-  const float h = sprite->rect.height * AssetLoader::newAssetScaleFactorY;
+  const float h =
+      sprite->worldSize().y * engine::PIXELS_PER_UNIT * AssetLoader::newAssetScaleFactorY;
   EXPECT_NEAR(mask.localPosition().y, (h * 0.5f - 960) / 100, 1e-5f);
   EXPECT_FLOAT_EQ(mask.localScale().x, AssetLoader::newAssetScaleFactor);
+  // The half-size mask still covers the whole screen, bottom edge on the screen's.
+  EXPECT_NEAR(sprite->worldSize().y * mask.localScale().y, 19.2f, 1e-3f);
+  EXPECT_NEAR(sprite->worldSize().x * mask.localScale().x, 10.8f, 1e-3f);
 }
 
 TEST_F(CameraTest, TheRampSlidesUpOnceUntilItsBottomMeetsTheScreensAndSinksAQuarter) {

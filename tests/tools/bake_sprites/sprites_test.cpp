@@ -3,6 +3,7 @@
 // downloads are small enough for its first download.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -21,7 +22,12 @@ std::pair<int, int> folderSize(const json& entry, int folder) {
   const int w = entry.at("size")[0], h = entry.at("size")[1];
   if (entry.value("fixed", false))
     return {w, h};
-  return {asset_tree::scaled(w, folder), asset_tree::scaled(h, folder)};
+  // A picture baked smaller than its artwork, to be drawn scaled back up.
+  const double scale = folder / 2160.0 * entry.value("textureScale", 1.0);
+  auto size = [scale](int master) {
+    return std::max(1, static_cast<int>(std::lround(master * scale)));
+  };
+  return {size(w), size(h)};
 }
 
 std::pair<int, int> deviceSize(const json& size, const json& device) {
@@ -165,6 +171,29 @@ TEST(assets_Sprites, APhonesPictureFoldersAreLight) {
   }
   EXPECT_GT(bytes, 0u);
   EXPECT_LE(bytes, MOST_BYTES);
+}
+
+// Graphics memory of a decoded picture: the game uploads every picture as 4 bytes a pixel.
+double uploadedMegabytes(const std::filesystem::path& png) {
+  const auto size = decodePng(png);
+  EXPECT_TRUE(size) << png;
+  return size ? size->width * 4.0 * size->height / 1e6 : 0;
+}
+
+TEST(assets_Sprites, TheGameScreensResolutionPicturesFitAPhoneBrowsersGraphicsMemory) {
+  // A phone's browser may drop the GL context for much more than this. The device-class
+  // background atlases come on top and are not counted here.
+  constexpr double BUDGET_MB = 64;
+  for (const auto& folder : manifest().at("resolutionFolders")) {
+    const std::filesystem::path dir = root() / "Sprites" / folder.get<std::string>();
+    // The game screen loads one of the two ramps, and both masks.
+    double total =
+        std::max(uploadedMegabytes(dir / "ramp.png"), uploadedMegabytes(dir / "ramp_flat.png")) +
+        uploadedMegabytes(dir / "mask.png") + uploadedMegabytes(dir / "masklines.png");
+    for (const auto& [atlas, entries] : manifest().at("atlases").items())
+      total += uploadedMegabytes(dir / (atlas + ".png"));
+    EXPECT_LE(total, BUDGET_MB) << folder;
+  }
 }
 
 }  // namespace
