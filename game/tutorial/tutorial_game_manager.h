@@ -143,6 +143,9 @@ class TutorialGameManager : public engine::Living,
   float beatTime(int32_t beat) const;
   /// The row of `detector` when the report is a target's and still counts; else null.
   ScrollingNode* targetFor(MotionDetector& detector);
+  /// A made movement's common part: false when the permanent detector or no open target took
+  /// it, else its target is completed at the current time.
+  bool completeTargetOf(MotionDetector& detector);
   /// A report of the permanent detector: the too-early warning inside the early window.
   bool handledAsPermanent(const MotionDetector& detector);
   void showResult(const char* type);

@@ -24,13 +24,19 @@ ScrollingNode* TutorialGameManager::targetFor(MotionDetector& detector) {
   return row;
 }
 
-void TutorialGameManager::frontMotionTriggered(MotionDetector& detector, float /*value*/) {
+bool TutorialGameManager::completeTargetOf(MotionDetector& detector) {
   if (handledAsPermanent(detector))
-    return;
+    return false;
   ScrollingNode* row = targetFor(detector);
   if (!row)
-    return;
+    return false;
   scUIManager->completeNode(row, audioTime);
+  return true;
+}
+
+void TutorialGameManager::frontMotionTriggered(MotionDetector& detector, float /*value*/) {
+  if (!completeTargetOf(detector))
+    return;
   if (PlayerNode* figure = player()) {
     figure->frontBump(15 / currentBPM);
     figure->lerpToColorAndBack(frontColor, 0.5f);
@@ -38,12 +44,8 @@ void TutorialGameManager::frontMotionTriggered(MotionDetector& detector, float /
 }
 
 void TutorialGameManager::backMotionTriggered(MotionDetector& detector, float /*value*/) {
-  if (handledAsPermanent(detector))
+  if (!completeTargetOf(detector))
     return;
-  ScrollingNode* row = targetFor(detector);
-  if (!row)
-    return;
-  scUIManager->completeNode(row, audioTime);
   if (PlayerNode* figure = player()) {
     figure->backBump(15 / currentBPM);
     figure->lerpToColorAndBack(backColor, 0.5f);
@@ -51,12 +53,8 @@ void TutorialGameManager::backMotionTriggered(MotionDetector& detector, float /*
 }
 
 void TutorialGameManager::leftMotionTriggered(MotionDetector& detector, float /*value*/) {
-  if (handledAsPermanent(detector))
+  if (!completeTargetOf(detector))
     return;
-  ScrollingNode* row = targetFor(detector);
-  if (!row)
-    return;
-  scUIManager->completeNode(row, audioTime);
   if (PlayerNode* figure = player()) {
     figure->bounce(Direction::LEFT);
     figure->lerpToColorAndBack(leftColor, 0.5f);
@@ -64,12 +62,8 @@ void TutorialGameManager::leftMotionTriggered(MotionDetector& detector, float /*
 }
 
 void TutorialGameManager::rightMotionTriggered(MotionDetector& detector, float /*value*/) {
-  if (handledAsPermanent(detector))
+  if (!completeTargetOf(detector))
     return;
-  ScrollingNode* row = targetFor(detector);
-  if (!row)
-    return;
-  scUIManager->completeNode(row, audioTime);
   if (PlayerNode* figure = player()) {
     figure->bounce(Direction::RIGHT);
     figure->lerpToColorAndBack(rightColor, 0.5f);
@@ -77,12 +71,8 @@ void TutorialGameManager::rightMotionTriggered(MotionDetector& detector, float /
 }
 
 void TutorialGameManager::upMotionTriggered(MotionDetector& detector, float /*value*/) {
-  if (handledAsPermanent(detector))
+  if (!completeTargetOf(detector))
     return;
-  ScrollingNode* row = targetFor(detector);
-  if (!row)
-    return;
-  scUIManager->completeNode(row, audioTime);
   if (PlayerNode* figure = player())
     figure->bounce(Direction::UP);
   if (scrollingFTLEffect.alive())

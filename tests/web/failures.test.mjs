@@ -5,16 +5,12 @@
 // $FLICKBEAT_SITE) on 127.0.0.1, through a small proxy of its own that can cut the song short.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, readFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { createServer, request as forward } from 'node:http';
-import { join, resolve, dirname } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import { join } from 'node:path';
+import { site, assertSiteBuilt, launchChromium } from './chromium.mjs';
 import { startServer } from '../../scripts/serve-web.mjs';
 
-const here = dirname(fileURLToPath(import.meta.url));
-const site = resolve(process.env.FLICKBEAT_SITE || join(here, '../../build-web/site'));
-const executablePath = process.env.CHROMIUM || '/usr/bin/chromium';
 const SONG = 'FirstFlick';  // Constants::SHORT_SONG_1, the first row of the development menu
 const SONG_PATH = `/assets/Songs/${SONG}.ogg`;
 const PHONE = {
@@ -57,7 +53,7 @@ function startProxy(port) {
 }
 
 before(async () => {
-  assert.ok(existsSync(join(site, 'index.html')), `no site at ${site}: run scripts/build-web`);
+  assertSiteBuilt();
   song = readFileSync(join(site, SONG_PATH));
   // Cut on a page boundary of the Ogg stream: what arrives is well formed as far as it goes.
   cutAt = song.lastIndexOf('OggS', song.length >> 1);
@@ -65,12 +61,7 @@ before(async () => {
   siteServer = await startServer(site, 0);
   proxy = await startProxy(siteServer.address().port);
   base = `http://127.0.0.1:${proxy.address().port}/`;
-  browser = await chromium.launch({
-    executablePath,
-    args: ['--disable-gpu', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-      '--disable-background-networking', '--disable-component-update', '--no-first-run',
-      '--autoplay-policy=no-user-gesture-required'],
-  });
+  browser = await launchChromium();
 });
 
 after(async () => {

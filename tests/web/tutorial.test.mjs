@@ -7,35 +7,17 @@
 // keeps the dialog's frame. Serves build-web/site (or $FLICKBEAT_SITE) on 127.0.0.1.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync } from 'node:fs';
-import { join, resolve, dirname } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import { join } from 'node:path';
+import { PHONE, site, assertSiteBuilt, launchChromium } from './chromium.mjs';
 import { startServer } from '../../scripts/serve-web.mjs';
 
-const here = dirname(fileURLToPath(import.meta.url));
-const site = resolve(process.env.FLICKBEAT_SITE || join(here, '../../build-web/site'));
-const executablePath = process.env.CHROMIUM || '/usr/bin/chromium';
-const PHONE = {
-  viewport: { width: 360, height: 780 },
-  deviceScaleFactor: 2,
-  isMobile: true,
-  hasTouch: true,
-  userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 7) AppleWebKit/537.36 (KHTML, like Gecko) ' +
-    'Chrome/120.0.0.0 Mobile Safari/537.36',
-};
 let server, browser, base;
 
 before(async () => {
-  assert.ok(existsSync(join(site, 'index.html')), `no site at ${site}: run scripts/build-web`);
+  assertSiteBuilt();
   server = await startServer(site, 0);
   base = `http://127.0.0.1:${server.address().port}/`;
-  browser = await chromium.launch({
-    executablePath,
-    args: ['--disable-gpu', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-      '--disable-background-networking', '--disable-component-update', '--no-first-run',
-      '--autoplay-policy=no-user-gesture-required'],
-  });
+  browser = await launchChromium();
 });
 
 after(async () => {
