@@ -16,6 +16,7 @@
 #include "game/foundation/i18n.h"
 #include "game/foundation/ui_colors.h"
 #include "game/progress/screens/game_over_screen.h"
+#include "game/scenes/canvas_parts.h"
 #include "game_asset_names.h"
 
 namespace game {
@@ -43,26 +44,6 @@ constexpr float RING_SIZE = 1100;
 constexpr float BUTTONS_Y = -900;
 constexpr float BUTTON_X = 470;
 constexpr engine::Vec2 BUTTON_SIZE{860, 240};  // the picture's proportions
-
-SceneObject& centred(const std::string& name, SceneObject& parent, engine::Vec2 at,
-                     engine::Vec2 size) {
-  SceneObject& object = SceneObject::create(name, &parent);
-  auto& rect = RectTransform::of(object);
-  rect.setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-  rect.setSizeDelta(size);
-  rect.setAnchoredPosition(at);
-  return object;
-}
-
-Text& label(SceneObject& object, const char* font, float size) {
-  Text& text = object.addComponent<Text>();
-  text.setFont(font);
-  text.setFontSize(size);
-  text.setAlignment(Text::Alignment::MIDDLE_CENTER);
-  text.setColor(UIColors::white);
-  text.setRaycastTarget(false);
-  return text;
-}
 
 engine::ui::AnimationClip fade(const char* name, float from, float to) {
   engine::ui::AnimationClip clip;
@@ -95,7 +76,7 @@ void buildDim(SceneObject& overlay) {
 }
 
 engine::ui::CircularProgressBar& buildRing(SceneObject& overlay) {
-  SceneObject& object = centred("Countdown", overlay, {0, RING_Y}, {RING_SIZE, RING_SIZE});
+  SceneObject& object = centredElement("Countdown", overlay, {0, RING_Y}, {RING_SIZE, RING_SIZE});
   auto& bar = object.addComponent<engine::ui::CircularProgressBar>();
   bar.ring().setRingThickness(0.14f);
   bar.background().setRingThickness(0.14f);
@@ -106,7 +87,7 @@ engine::ui::CircularProgressBar& buildRing(SceneObject& overlay) {
 
 SceneObject& buildButton(const std::string& name, SceneObject& overlay, float x,
                          engine::Color tint) {
-  SceneObject& object = centred(name, overlay, {x, BUTTONS_Y}, BUTTON_SIZE);
+  SceneObject& object = centredElement(name, overlay, {x, BUTTONS_Y}, BUTTON_SIZE);
   auto& image = object.addComponent<engine::ui::Image>();
   AssetLoader::setSprite(image, asset_names::sprites::BLUE_BUTTON);
   image.setColor(tint);
@@ -116,15 +97,17 @@ SceneObject& buildButton(const std::string& name, SceneObject& overlay, float x,
 
 SceneObject& buildAdButton(SceneObject& overlay) {
   SceneObject& button = buildButton("ContinueWithAd", overlay, -BUTTON_X, AD_BUTTON_TINT);
-  label(centred("Icon", button, {0, 0}, BUTTON_SIZE), fonts::ICONS, 140).setIcon(VIDEO_ICON);
+  centredLabel(centredElement("Icon", button, {0, 0}, BUTTON_SIZE), fonts::ICONS, 140)
+      .setIcon(VIDEO_ICON);
   return button;
 }
 
 SceneObject& buildDiamondButton(SceneObject& overlay) {
   SceneObject& button = buildButton("ContinueWithDiamonds", overlay, BUTTON_X, DIAMOND_BUTTON_TINT);
-  Text& price = label(centred("Price", button, {-70, 0}, {300, 240}), fonts::PRICE, 140);
+  Text& price =
+      centredLabel(centredElement("Price", button, {-70, 0}, {300, 240}), fonts::PRICE, 140);
   price.setText(std::to_string(GameOverScreen::DIAMONDS_TO_CONTINUE));
-  SceneObject& diamond = centred("Diamond", button, {120, 0}, {140, 140});
+  SceneObject& diamond = centredElement("Diamond", button, {120, 0}, {140, 140});
   auto& image = diamond.addComponent<engine::ui::Image>();
   image.setRaycastTarget(false);
   AssetLoader::setSprite(image, asset_names::sprites::DIAMOND_UI);
@@ -148,8 +131,8 @@ GameOverScreen* createGameOverOverlay(SceneObject& canvasParent) {
   overlay.addComponent<engine::ui::CanvasGroup>().setAlpha(0);
   buildDim(overlay);
   // Translated when the overlay first shows, long after the locale was chosen.
-  SceneObject& title = centred("Title", overlay, {0, TITLE_Y}, {2000, 300});
-  label(title, fonts::TEXT_BOLD, 190).setText(asset_names::scene_texts::CONTINUE);
+  SceneObject& title = centredElement("Title", overlay, {0, TITLE_Y}, {2000, 300});
+  centredLabel(title, fonts::TEXT_BOLD, 190).setText(asset_names::scene_texts::CONTINUE);
   title.addComponent<i18nText>().id = asset_names::scene_texts::CONTINUE;
 
   auto& animator = overlay.addComponent<engine::ui::Animator>();

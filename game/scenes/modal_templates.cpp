@@ -15,6 +15,7 @@
 #include "game/foundation/asset_loader.h"
 #include "game/foundation/ui_colors.h"
 #include "game/menus/modal.h"
+#include "game/scenes/canvas_parts.h"
 #include "game_asset_names.h"
 
 namespace game {
@@ -48,23 +49,10 @@ constexpr float BUTTON_Y = -470;
 constexpr Vec2 BUTTON_SIZE{1000, 280};
 constexpr Vec2 CLOSE_AT{860, 600};
 
-SceneObject& centred(const std::string& name, SceneObject& parent, Vec2 at, Vec2 size) {
-  SceneObject& object = SceneObject::create(name, &parent);
-  auto& rect = RectTransform::of(object);
-  rect.setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-  rect.setSizeDelta(size);
-  rect.setAnchoredPosition(at);
-  return object;
-}
-
+// The dialog's texts carry markup (a coloured word, a bold price).
 Text& label(SceneObject& object, const char* font, float size) {
-  Text& text = object.addComponent<Text>();
-  text.setFont(font);
-  text.setFontSize(size);
-  text.setAlignment(Text::Alignment::MIDDLE_CENTER);
-  text.setColor(UIColors::white);
+  Text& text = centredLabel(object, font, size);
   text.setRichText(true);
-  text.setRaycastTarget(false);
   return text;
 }
 
@@ -110,42 +98,44 @@ void buildPanel(SceneObject& root, Modal& modal) {
   dimRect.setSizeDelta({0, 0});
   // It takes the pointer: nothing behind the dialog can be pressed.
   dim.addComponent<Image>().setColor(DIM_COLOR);
-  modal.glow = &picture(centred("Glow", root, {0, 0}, GLOW_SIZE), sprites::PANEL_GLOW);
-  SceneObject& panel = centred("Background", root, {0, 0}, PANEL_SIZE);
+  modal.glow = &picture(centredElement("Glow", root, {0, 0}, GLOW_SIZE), sprites::PANEL_GLOW);
+  SceneObject& panel = centredElement("Background", root, {0, 0}, PANEL_SIZE);
   panel.setLocalEulerAngles({0, 0, PANEL_TILT});
   modal.background = &picture(panel, sprites::PANEL);
-  modal.title = &label(centred("Title", root, {0, TITLE_Y}, {1700, 200}), fonts::TEXT_BOLD, 130);
-  SceneObject& body = centred("Text", root, {0, TEXT_Y}, {1600, 380});
+  modal.title =
+      &label(centredElement("Title", root, {0, TITLE_Y}, {1700, 200}), fonts::TEXT_BOLD, 130);
+  SceneObject& body = centredElement("Text", root, {0, TEXT_Y}, {1600, 380});
   body.setLocalEulerAngles({0, 0, PANEL_TILT});
   modal.text = &label(body, fonts::TEXT, 90);
 }
 
 void buildExtras(SceneObject& root, Modal& modal) {
-  SceneObject& movement = centred("MotionControlImage", root, {0, PICTURE_Y}, {260, 260});
+  SceneObject& movement = centredElement("MotionControlImage", root, {0, PICTURE_Y}, {260, 260});
   modal.motionControlImage = &picture(movement, sprites::SMALLKICK);
   movement.setActive(false);
-  SceneObject& gem = centred("Diamond", root, {-120, PICTURE_Y}, {200, 200});
+  SceneObject& gem = centredElement("Diamond", root, {-120, PICTURE_Y}, {200, 200});
   modal.diamond = &picture(gem, sprites::DIAMOND_UI);
   gem.setActive(false);
-  SceneObject& price = centred("DiamondAmount", root, {130, PICTURE_Y}, {400, 200});
+  SceneObject& price = centredElement("DiamondAmount", root, {130, PICTURE_Y}, {400, 200});
   modal.diamondAmount = &label(price, fonts::PRICE, 120);
   price.setActive(false);
 }
 
 void buildButtons(SceneObject& root, Modal& modal) {
-  SceneObject& backing = centred("ButtonBackground", root, {0, BUTTON_Y - 18}, BUTTON_SIZE);
+  SceneObject& backing = centredElement("ButtonBackground", root, {0, BUTTON_Y - 18}, BUTTON_SIZE);
   Image& backingImage = picture(backing, sprites::BLUE_BUTTON);
   backingImage.setColor(BUTTON_BACKING);
   modal.buttonBackground = &backingImage;
-  SceneObject& face = centred("Button", root, {0, BUTTON_Y}, BUTTON_SIZE);
+  SceneObject& face = centredElement("Button", root, {0, BUTTON_Y}, BUTTON_SIZE);
   modal.button = &face.addComponent<Image>();
   modal.okButton = &face.addComponent<engine::ui::Button>();
   modal.buttonText =
-      &label(centred("ButtonText", face, {0, 0}, BUTTON_SIZE), fonts::TEXT_BOLD, 100);
-  modal.buttonIcon = &label(centred("ButtonIcon", face, {380, 0}, {200, 200}), fonts::ICONS, 110);
-  SceneObject& close = centred("ExitButton", root, CLOSE_AT, {220, 220});
+      &label(centredElement("ButtonText", face, {0, 0}, BUTTON_SIZE), fonts::TEXT_BOLD, 100);
+  modal.buttonIcon =
+      &label(centredElement("ButtonIcon", face, {380, 0}, {200, 200}), fonts::ICONS, 110);
+  SceneObject& close = centredElement("ExitButton", root, CLOSE_AT, {220, 220});
   close.addComponent<Image>().setColor({1, 1, 1, 0});  // the hit area
-  label(centred("Icon", close, {0, 0}, {220, 220}), fonts::ICONS, 120).setIcon(CLOSE_ICON);
+  label(centredElement("Icon", close, {0, 0}, {220, 220}), fonts::ICONS, 120).setIcon(CLOSE_ICON);
   auto& exit = close.addComponent<engine::ui::Button>();
   exit.onClick.addListener(modal, [m = &modal] { m->exitModal(); });
   modal.exitButton = &exit;
