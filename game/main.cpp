@@ -22,6 +22,7 @@
 #include "engine/platform/posix/desktop_services.h"
 #include "engine/platform/sdl/sdl_backend.h"
 #include "engine/platform/sdl_audio/sdl_audio_output.h"
+#include "engine/render/graphics_memory.h"
 #include "engine/render/image.h"
 #include "engine/storage/assets.h"
 #include "engine/storage/preference_store.h"
@@ -131,6 +132,10 @@ int screenshot(engine::App& app, engine::SdlBackend& desktop, const char* path, 
   auto image = desktop.renderer().takeCapture();
   const bool ok = image && engine::writePng(*image, path);
   std::printf("Flickbeat: %s %s\n", ok ? "wrote the screenshot" : "could not write", path);
+  const engine::GraphicsMemory& memory = engine::graphicsMemory();
+  std::printf("Flickbeat: graphics memory %.1f MB: %d textures %.1f MB, render targets %.1f MB\n",
+              memory.totalBytes() / 1e6, memory.textures, memory.textureBytes / 1e6,
+              memory.targetBytes / 1e6);
   return ok ? 0 : 1;
 }
 

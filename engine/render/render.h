@@ -8,6 +8,7 @@
 #include "engine/render/drawable.h"         // Drawable, sorting layers
 #include "engine/render/font.h"             // Font, Glyph
 #include "engine/render/graphics_info.h"    // GraphicsInfo, graphicsInfo()
+#include "engine/render/graphics_memory.h"  // GraphicsMemory, graphicsMemory()
 #include "engine/render/image.h"            // Image, decodePng, writePng
 #include "engine/render/material.h"         // Material, Shader, BlendMode, Vec4
 #include "engine/render/particle_system.h"  // ParticleSystem, ParticleSettings

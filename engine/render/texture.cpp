@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/render/context.h"
 #include "engine/render/gl.h"
+#include "engine/render/graphics_memory.h"
 #include "engine/storage/assets.h"
 
 namespace engine {
@@ -23,6 +24,7 @@ int beginContext() {
 }
 void endContext() {
   live = 0;
+  forgetGraphicsMemory();
 }
 }  // namespace render_detail
 
@@ -34,8 +36,10 @@ std::map<std::string, std::weak_ptr<Texture>, std::less<>>& cache() {
 }  // namespace
 
 Texture::~Texture() {
-  if (id_ && context_ == render_detail::liveContext())
+  if (id_ && context_ == render_detail::liveContext()) {
     gl::glDeleteTextures(1, &id_);
+    render_detail::countTextures(-1, -bytes());
+  }
 }
 
 unsigned Texture::glName() const {
@@ -55,6 +59,7 @@ void Texture::upload(const std::uint8_t* rgba, TextureFilter filter) {
   gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   gl::glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   gl::glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  render_detail::countTextures(1, bytes());
 }
 
 std::shared_ptr<Texture> Texture::fromImage(const Image& image, TextureFilter filter) {

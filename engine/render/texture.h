@@ -45,6 +45,7 @@ class Texture {
  private:
   Texture(int width, int height) : width_(width), height_(height) {}
   void upload(const std::uint8_t* rgba, TextureFilter filter);
+  std::int64_t bytes() const { return std::int64_t{width_} * height_ * 4; }
 
   int width_;
   int height_;
