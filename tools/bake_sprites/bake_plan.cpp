@@ -29,8 +29,8 @@ std::pair<int, int> masterSize(const std::string& name, const json& entry) {
   return {size[0].get<int>(), size[1].get<int>()};
 }
 
-// How much smaller than its artwork a picture is baked: soft full-screen pictures keep their
-// look at half size and cost a quarter of the graphics memory.
+// How much smaller than its artwork a picture is baked: soft pictures (the full-screen ramp and
+// masks, the background's glows) keep their look at half size for a quarter of the memory.
 double textureScale(const std::string& name, const json& entry) {
   const auto it = entry.find("textureScale");
   if (it == entry.end())
@@ -74,6 +74,11 @@ Piece devicePiece(std::string name, const json& entry, const json& device) {
   } else {
     throw std::invalid_argument(name + ": size kind must be 'gradient' or 'tile'");
   }
+  // Painted at its artwork's size in units, baked smaller: the game sizes background pictures
+  // by the screen, not by their pixels, so they cover as much of it as before.
+  p.scale = textureScale(name, entry);
+  p.width = std::max(1, static_cast<int>(std::lround(p.width * p.scale)));
+  p.height = std::max(1, static_cast<int>(std::lround(p.height * p.scale)));
   return p;
 }
 

@@ -101,9 +101,10 @@ TEST_F(BackgroundGridTest, BuildsTheGradientsOnTheCameraAndThreeLayersOfNineTile
   EXPECT_TRUE(near(spriteOf(grid->topGradient).color(),
                    Colors::particleSystemColor(ColorScheme::COLOR_GREEN).withAlpha(1)))
       << "the full alpha of setup()'s setAlpha(1)";
-  // 505 × 300 pixels, 95 % × 90 % usable: max(1920 / 479, 1080 / 270).
-  EXPECT_FLOAT_EQ(grid->gradientRatio, 1920.0f / 479);
-  EXPECT_FLOAT_EQ(grid->bottomGradient->localScale().x, 1920.0f / 479);
+  // The 505 × 300 artwork baked at half, 253 × 150 pixels, 95 % × 90 % usable:
+  // max(1920 / 240, 1080 / 135), as large on screen as the artwork would be.
+  EXPECT_FLOAT_EQ(grid->gradientRatio, 8);
+  EXPECT_FLOAT_EQ(grid->bottomGradient->localScale().x, 8);
 
   // Noise tiles of 480 pixels at scale 2 cover half the long side: 9.6 units apart.
   EXPECT_FLOAT_EQ(grid->noiseTextureScale, 2);

@@ -1,7 +1,8 @@
-// The full-screen pictures baked smaller than their artwork keep their look: painted as the
-// manifest asks and drawn on a real GL context at the artwork's size, one artwork pixel to one
-// screen pixel (the largest screens), the ramp's edge and the masks' edge match the full-size
-// picture within a small tolerance, while a picture baked much smaller shows the loss.
+// The pictures baked smaller than their artwork keep their look: painted as the manifest asks
+// and drawn on a real GL context at the artwork's size, one artwork pixel to one screen pixel
+// (the largest screens), the ramp's edge, the masks' edge and the background's soft glows match
+// the full-size picture within a small tolerance, while a picture baked much smaller shows the
+// loss.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -9,7 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/core/scene_object.h"
 #include "tests/engine/render/render_fixture.h"
@@ -21,6 +24,7 @@ namespace {
 using nlohmann::json;
 
 constexpr int FOLDER = 2160;
+constexpr char BACKGROUND_CLASS[] = "iPadPro12";
 // A row where the ramp's slanted outer edge runs well inside the picture, past the far fade.
 constexpr double EDGE_ROW = 0.4;
 
@@ -56,28 +60,46 @@ engine::Image toImage(cairo_surface_t* surface) {
   return image;
 }
 
-// The picture `name` of the largest folder, baked at `textureScale` of its artwork's size.
 struct Painted {
   engine::Image image;
   double scale = 1;  ///< picture pixels per artwork pixel
 };
 
-Painted paint(const std::string& name, double textureScale) {
-  json m = manifest();
-  m["sprites"][name]["textureScale"] = textureScale;
+// The piece `name` of the output `path` in the plan of `m`; `artworkScale` turns the piece's
+// scale into picture pixels per artwork pixel.
+Painted paintPiece(const json& m, const std::string& path, const std::string& name,
+                   double artworkScale) {
   const bake::BakePlan plan = bake::readPlan(m);
-  const std::string path = "Sprites/" + std::to_string(FOLDER) + "/" + name;
   const auto out = std::find_if(plan.outputs.begin(), plan.outputs.end(),
                                 [&](const bake::Output& o) { return o.path == path; });
   if (out == plan.outputs.end())
     return {};
-  const bake::Piece& piece = out->pieces.front();
-  bake::Canvas canvas(piece.width, piece.height, piece.scale);
-  const bake::SpriteDef def(name, *piece.entry, plan.palette,
-                            bake::seedFor(name, piece.entry->value("seed", 0)));
+  const auto piece = std::find_if(out->pieces.begin(), out->pieces.end(),
+                                  [&](const bake::Piece& p) { return p.name == name; });
+  if (piece == out->pieces.end())
+    return {};
+  bake::Canvas canvas(piece->width, piece->height, piece->scale);
+  const bake::SpriteDef def(name, *piece->entry, plan.palette,
+                            bake::seedFor(name, piece->entry->value("seed", 0)));
   bake::findPainter(def.text("paint"))(canvas, def);
   cairo_surface_flush(canvas.surface());
-  return {toImage(canvas.surface()), piece.scale * 2160.0 / FOLDER};
+  return {toImage(canvas.surface()), piece->scale * artworkScale};
+}
+
+// The picture `name` of the largest folder, baked at `textureScale` of its artwork's size.
+Painted paint(const std::string& name, double textureScale) {
+  json m = manifest();
+  m["sprites"][name]["textureScale"] = textureScale;
+  return paintPiece(m, "Sprites/" + std::to_string(FOLDER) + "/" + name, name, 2160.0 / FOLDER);
+}
+
+// The background picture `pattern` of `atlas`, for the largest screens, at `textureScale`.
+Painted paintBackground(const std::string& atlas, const std::string& pattern, double textureScale) {
+  json m = manifest();
+  m["deviceAtlases"][atlas][pattern]["textureScale"] = textureScale;
+  std::string name = pattern;
+  name.replace(name.find("{class}"), 7, BACKGROUND_CLASS);
+  return paintPiece(m, "Sprites/" + std::string(BACKGROUND_CLASS) + "/" + atlas, name, 1);
 }
 
 // The first brightest pixel of the edge row's left half: the core of the ramp's outer neon
@@ -95,6 +117,23 @@ int edgeColumn(const engine::Image& image) {
     }
   }
   return column;
+}
+
+// The first brightest pixel of the whole picture: the core of a glow.
+std::pair<int, int> brightestPixel(const engine::Image& image) {
+  std::pair<int, int> at{0, 0};
+  float brightest = -1;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const engine::Color c = image.pixel(x, y);
+      const float light = c.a * (c.r + c.g + c.b);
+      if (light > brightest + 1e-4f) {
+        brightest = light;
+        at = {x, y};
+      }
+    }
+  }
+  return at;
 }
 
 struct Difference {
@@ -142,6 +181,16 @@ class FullScreenLook : public engine::RenderTest {
     const engine::Image before = draw(full, column, row);
     return compare(before, draw(small, column, row));
   }
+  // The same for a background picture, both centred on the full picture's brightest pixel.
+  Difference glowDifference(const std::string& atlas, const std::string& pattern,
+                            double textureScale) {
+    const Painted full = paintBackground(atlas, pattern, 1);
+    const Painted small = paintBackground(atlas, pattern, textureScale);
+    EXPECT_FALSE(full.image.empty() || small.image.empty()) << pattern;
+    const auto [column, row] = brightestPixel(full.image);
+    const engine::Image before = draw(full, column, row);
+    return compare(before, draw(small, column, row));
+  }
 };
 
 struct Case {
@@ -162,6 +211,34 @@ TEST_F(FullScreenLook, TheEdgeOfAHalfSizePictureMatchesTheFullSizeOne) {
     // may not.
     const bool kept = d.largest <= 0.4f && d.mean <= 0.006f;
     EXPECT_EQ(kept, c.lookKept) << "largest " << d.largest << ", mean " << d.mean;
+  }
+}
+
+struct BackgroundCase {
+  const char* atlas;
+  const char* pattern;
+  std::optional<double> textureScale;  ///< absent: as the manifest bakes it
+  bool lookKept;
+};
+
+TEST_F(FullScreenLook, ShrunkBackgroundGlowsMatchTheirArtwork) {
+  const BackgroundCase cases[] = {
+      {"backgroundDotsSprites", "dots-{class}-1", std::nullopt, true},
+      {"backgroundDotsSprites", "dots-{class}-2", std::nullopt, true},
+      {"backgroundDotsSprites", "dots-{class}-3", std::nullopt, true},
+      {"gradientSprites", "bottomGradient-{class}", std::nullopt, true},
+      {"gradientSprites", "topGradient-{class}", std::nullopt, true},
+      {"backgroundDotsSprites", "dots-{class}-1", 0.25, false},
+      // The stars are sharp points: at half size they lose their cores.
+      {"backgroundStarsSprites", "stars-{class}-1", 0.5, false},
+  };
+  for (const BackgroundCase& c : cases) {
+    const double scale = c.textureScale.value_or(
+        manifest().at("deviceAtlases").at(c.atlas).at(c.pattern).value("textureScale", 1.0));
+    SCOPED_TRACE(std::string(c.pattern) + " at " + std::to_string(scale));
+    const Difference d = glowDifference(c.atlas, c.pattern, scale);
+    // A glow is its brightness everywhere, its core included: no pixel may move much.
+    EXPECT_EQ(d.largest <= 0.1f, c.lookKept) << "largest " << d.largest;
   }
 }
 

@@ -1,13 +1,16 @@
 // Every picture of the manifest exists in the baked tree, decodes, and has the size that its
 // folder implies; atlases describe their texture truthfully; the picture folders a phone
-// downloads are small enough for its first download.
+// downloads are small enough for its first download, and what the game screen uploads fits a
+// phone browser's graphics memory on every class of screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 
+#include "game/foundation/asset_classes.h"
 #include "tests/tools/bake_sprites/asset_tree.h"
 
 namespace {
@@ -30,19 +33,28 @@ std::pair<int, int> folderSize(const json& entry, int folder) {
   return {size(w), size(h)};
 }
 
-std::pair<int, int> deviceSize(const json& size, const json& device) {
+std::pair<int, int> deviceSize(const json& def, const json& device) {
+  const json& size = def.at("size");
   const int longSide = device.at("long"), shortSide = device.at("short");
+  std::pair<int, int> artwork;
   if (size.at("kind") == "gradient") {
     const double s = size.at("scale");
-    return {static_cast<int>(
-                std::lround(longSide * 100.0 / device.at("usableWidthPercent").get<int>() * s)),
-            static_cast<int>(
-                std::lround(shortSide * 100.0 / device.at("usableHeightPercent").get<int>() * s))};
+    artwork = {static_cast<int>(
+                   std::lround(longSide * 100.0 / device.at("usableWidthPercent").get<int>() * s)),
+               static_cast<int>(std::lround(shortSide * 100.0 /
+                                            device.at("usableHeightPercent").get<int>() * s))};
+  } else {
+    const int side =
+        std::min(static_cast<int>(std::lround(longSide * size.at("longFraction").get<double>())),
+                 size.at("max").get<int>());
+    artwork = {side, side};
   }
-  const int side =
-      std::min(static_cast<int>(std::lround(longSide * size.at("longFraction").get<double>())),
-               size.at("max").get<int>());
-  return {side, side};
+  // A background picture baked smaller than its artwork; the game sizes it by the screen.
+  const double scale = def.value("textureScale", 1.0);
+  auto baked = [scale](int side) {
+    return std::max(1, static_cast<int>(std::lround(side * scale)));
+  };
+  return {baked(artwork.first), baked(artwork.second)};
 }
 
 bool overlap(const json& a, const json& b) {
@@ -141,7 +153,7 @@ TEST(assets_Atlases, BackgroundAtlasesHoldTheirPicturesForEveryDeviceClass) {
       for (const auto& [pattern, def] : entries.items()) {
         std::string name = pattern;
         name.replace(name.find("{class}"), 7, folder);
-        sizes[name] = deviceSize(def.at("size"), device);
+        sizes[name] = deviceSize(def, device);
       }
       expectAtlas(root() / "Sprites" / folder / atlas, sizes);
     }
@@ -180,20 +192,52 @@ double uploadedMegabytes(const std::filesystem::path& png) {
   return size ? size->width * 4.0 * size->height / 1e6 : 0;
 }
 
-TEST(assets_Sprites, TheGameScreensResolutionPicturesFitAPhoneBrowsersGraphicsMemory) {
-  // A phone's browser may drop the GL context for much more than this. The device-class
-  // background atlases come on top and are not counted here.
+// One screen of each class the game supports; the folders each gets are the game's own choice.
+constexpr std::pair<int, int> SCREENS[] = {{720, 1280},  {1080, 1920}, {1125, 2436},
+                                           {1440, 2560}, {2048, 2732}, {2160, 3840}};
+
+struct GameScreenMemory {
+  double pictures = 0;    ///< the ramp and both masks
+  double atlases = 0;     ///< the scroll elements and the player figure
+  double background = 0;  ///< the device class's gradients and layer tiles
+  double total() const { return pictures + atlases + background; }
+};
+
+GameScreenMemory gameScreenMemory(const std::string& resolution, const std::string& device) {
+  const std::filesystem::path dir = root() / "Sprites" / resolution;
+  GameScreenMemory m;
+  // The game screen loads one of the two ramps, and both masks.
+  m.pictures =
+      std::max(uploadedMegabytes(dir / "ramp.png"), uploadedMegabytes(dir / "ramp_flat.png")) +
+      uploadedMegabytes(dir / "mask.png") + uploadedMegabytes(dir / "masklines.png");
+  for (const auto& [atlas, entries] : manifest().at("atlases").items())
+    m.atlases += uploadedMegabytes(dir / (atlas + ".png"));
+  for (const auto& [atlas, entries] : manifest().at("deviceAtlases").items())
+    m.background += uploadedMegabytes(root() / "Sprites" / device / (atlas + ".png"));
+  return m;
+}
+
+TEST(assets_Sprites, TheGameScreensPicturesFitAPhoneBrowsersGraphicsMemoryInEveryClass) {
+  // A phone's browser may drop the GL context for much more than this.
   constexpr double BUDGET_MB = 64;
-  for (const auto& folder : manifest().at("resolutionFolders")) {
-    const std::filesystem::path dir = root() / "Sprites" / folder.get<std::string>();
-    // The game screen loads one of the two ramps, and both masks.
-    double total =
-        std::max(uploadedMegabytes(dir / "ramp.png"), uploadedMegabytes(dir / "ramp_flat.png")) +
-        uploadedMegabytes(dir / "mask.png") + uploadedMegabytes(dir / "masklines.png");
-    for (const auto& [atlas, entries] : manifest().at("atlases").items())
-      total += uploadedMegabytes(dir / (atlas + ".png"));
-    EXPECT_LE(total, BUDGET_MB) << folder;
+  std::set<std::string> folders;
+  for (const auto& [width, height] : SCREENS) {
+    const std::string resolution(game::chooseResolutionClass(width).folder);
+    const std::string device(game::chooseAssetType(height, width).assetSubfolderName);
+    folders.insert(resolution);
+    const GameScreenMemory m = gameScreenMemory(resolution, device);
+    std::printf(
+        "graphics memory %dx%d (%s + %s): %.1f MB = pictures %.1f + atlases %.1f + "
+        "background %.1f\n",
+        width, height, resolution.c_str(), device.c_str(), m.total(), m.pictures, m.atlases,
+        m.background);
+    EXPECT_LE(m.total(), BUDGET_MB) << resolution << " + " << device;
   }
+  // Every resolution folder is some screen's.
+  std::set<std::string> baked;
+  for (const auto& folder : manifest().at("resolutionFolders"))
+    baked.insert(folder.get<std::string>());
+  EXPECT_EQ(folders, baked);
 }
 
 }  // namespace
