@@ -122,7 +122,9 @@ bool Font::place(int width, int height, int& x, int& y) {
     shelfHeight_ = 0;
   }
   if (pages_.empty() || shelfY_ + height > GLYPH_PAGE_SIZE) {
-    pages_.push_back(Texture::blank(GLYPH_PAGE_SIZE, GLYPH_PAGE_SIZE));
+    // Glyphs are white coverage: grey pages take half the memory.
+    pages_.push_back(Texture::blank(GLYPH_PAGE_SIZE, GLYPH_PAGE_SIZE, TextureFilter::LINEAR,
+                                    TextureChannels::GREY_ALPHA));
     shelfX_ = shelfY_ = shelfHeight_ = 0;
   }
   x = shelfX_;

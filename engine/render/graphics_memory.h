@@ -1,7 +1,8 @@
 // What the renderer's own allocations hold in graphics memory, in the live context: textures
-// (pictures, atlases, glyph pages) at 4 bytes a pixel, and the cameras' offscreen targets with
-// their stencil buffers. The driver's own buffers (the window's) are not ours to count. A phone's
-// browser may drop the context when this grows large, so the figure is watched on screens.
+// (pictures, atlases, glyph pages) at 4 bytes a pixel or 2 when grey, and the cameras' offscreen
+// targets with their stencil buffers. The driver's own buffers (the window's) are not ours to
+// count. A phone's browser may drop the context when this grows large, so the figure is watched on
+// screens.
 #pragma once
 
 #include <cstdint>

@@ -33,6 +33,25 @@ std::map<std::string, std::weak_ptr<Texture>, std::less<>>& cache() {
   static std::map<std::string, std::weak_ptr<Texture>, std::less<>> textures;
   return textures;
 }
+// Grey where it shows: an encoder may give fully transparent pixels any colour.
+bool isGrey(const Image& image) {
+  const std::vector<std::uint8_t>& px = image.rgba;
+  for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
+    if (px[i + 3] && (px[i] != px[i + 1] || px[i] != px[i + 2]))
+      return false;
+  }
+  return true;
+}
+
+// The grey and alpha of `count` RGBA pixels.
+std::vector<std::uint8_t> greyAlpha(const std::uint8_t* rgba, std::size_t count) {
+  std::vector<std::uint8_t> out(count * 2);
+  for (std::size_t i = 0; i < count; ++i) {
+    out[i * 2] = rgba[i * 4];
+    out[i * 2 + 1] = rgba[i * 4 + 3];
+  }
+  return out;
+}
 }  // namespace
 
 Texture::~Texture() {
@@ -58,18 +77,33 @@ void Texture::upload(const std::uint8_t* rgba, TextureFilter filter) {
   gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   gl::glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  gl::glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  if (channels_ == TextureChannels::RGBA) {
+    gl::glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     rgba);
+  } else {
+    // The unsized grey-and-alpha format: GL ES 3 and WebGL2 both take it, and sample it as
+    // (grey, grey, grey, alpha), so shaders read it as they read RGBA.
+    const auto la = greyAlpha(rgba, static_cast<std::size_t>(width_) * height_);
+    gl::glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, width_, height_, 0, GL_LUMINANCE_ALPHA,
+                     GL_UNSIGNED_BYTE, la.data());
+  }
   render_detail::countTextures(1, bytes());
 }
 
+std::int64_t Texture::bytes() const {
+  return std::int64_t{width_} * height_ * (channels_ == TextureChannels::RGBA ? 4 : 2);
+}
+
 std::shared_ptr<Texture> Texture::fromImage(const Image& image, TextureFilter filter) {
-  std::shared_ptr<Texture> texture(new Texture(image.width, image.height));
+  const auto channels = isGrey(image) ? TextureChannels::GREY_ALPHA : TextureChannels::RGBA;
+  std::shared_ptr<Texture> texture(new Texture(image.width, image.height, channels));
   texture->upload(image.rgba.data(), filter);
   return texture;
 }
 
-std::shared_ptr<Texture> Texture::blank(int width, int height, TextureFilter filter) {
-  std::shared_ptr<Texture> texture(new Texture(width, height));
+std::shared_ptr<Texture> Texture::blank(int width, int height, TextureFilter filter,
+                                        TextureChannels channels) {
+  std::shared_ptr<Texture> texture(new Texture(width, height, channels));
   if (render_detail::liveContext()) {
     const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(width) * height * 4, 0);
     texture->upload(zeros.data(), filter);
@@ -118,7 +152,13 @@ void Texture::update(int x, int y, int width, int height, const std::uint8_t* rg
     return;
   gl::glBindTexture(GL_TEXTURE_2D, id);
   gl::glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  gl::glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  if (channels_ == TextureChannels::RGBA) {
+    gl::glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return;
+  }
+  const auto la = greyAlpha(rgba, static_cast<std::size_t>(width) * height);
+  gl::glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE,
+                      la.data());
 }
 
 }  // namespace engine

@@ -7,16 +7,41 @@ namespace {
 // The fixture's frame is 200 × 200 pixels.
 constexpr std::int64_t PIXELS = 200 * 200;
 
-TEST_F(RenderTest, TexturesAreCountedWhileTheyLive) {
+TEST_F(RenderTest, TexturesAreCountedWhileTheyLiveAndGreyOnesAtHalfTheBytes) {
   const GraphicsMemory before = graphicsMemory();
   {
-    auto picture = Texture::fromImage(Image::filled(10, 20, {1, 1, 1, 1}));
+    auto coloured = Texture::fromImage(Image::filled(10, 20, {1, 0.5f, 0, 1}));
+    Image greyPicture = Image::filled(8, 8, {0.5f, 0.5f, 0.5f, 0.25f});
+    greyPicture.setPixel(0, 0, {0.3f, 0.4f, 0.3f, 0});  // unseen, so no colour
+    auto grey = Texture::fromImage(greyPicture);
     auto page = Texture::blank(16, 16);
-    EXPECT_EQ(graphicsMemory().textures, before.textures + 2);
-    EXPECT_EQ(graphicsMemory().textureBytes, before.textureBytes + (10 * 20 + 16 * 16) * 4);
+    EXPECT_EQ(coloured->channels(), TextureChannels::RGBA);
+    EXPECT_EQ(grey->channels(), TextureChannels::GREY_ALPHA);
+    EXPECT_EQ(graphicsMemory().textures, before.textures + 3);
+    EXPECT_EQ(graphicsMemory().textureBytes,
+              before.textureBytes + 10 * 20 * 4 + 8 * 8 * 2 + 16 * 16 * 4);
   }
   EXPECT_EQ(graphicsMemory().textures, before.textures);
   EXPECT_EQ(graphicsMemory().textureBytes, before.textureBytes);
+}
+
+TEST_F(RenderTest, AGreyPictureDrawsAsItsColourPictureWould) {
+  // One pixel a shade off grey keeps the second picture in four channels.
+  Image grey = Image::filled(4, 4, {0.6f, 0.6f, 0.6f, 1});
+  Image colour = grey;
+  colour.setPixel(0, 0, {0.6f, 0.6f, 0.61f, 1});
+  ASSERT_EQ(Texture::fromImage(colour)->channels(), TextureChannels::RGBA);
+  auto& object = SceneObject::create("Picture");
+  object.setLocalScale({25, 25, 1});
+  auto& r = object.addComponent<SpriteRenderer>();
+  r.setColor({1, 0.5f, 0.25f, 1});
+  r.setSprite(Sprite::whole(Texture::fromImage(grey)));
+  render();
+  const Color fromGreyAt = at(0.2f, -0.2f);
+  r.setSprite(Sprite::whole(Texture::fromImage(colour)));
+  render();
+  EXPECT_TRUE(near(fromGreyAt, at(0.2f, -0.2f), 0.01f));
+  EXPECT_TRUE(near(fromGreyAt, {0.6f, 0.3f, 0.15f, 1}));
 }
 
 TEST_F(RenderTest, BloomAloneNeedsNoSecondFullSizePicture) {
