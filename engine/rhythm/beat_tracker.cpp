@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 #include "engine/rhythm/tempo_estimator.h"
 
 namespace engine::rhythm {
 namespace {
 
-// How strongly an interval away from the tempo is penalised, per (log of its ratio)².
-constexpr double TIGHTNESS = 100;
+// How strongly an interval away from the tempo is penalised, per (log of its ratio)². Tight
+// enough that a few short intervals do not slide the grid onto busier off-beats (the tempo
+// estimate, not the chain, follows the music's tempo changes).
+constexpr double TIGHTNESS = 300;
 constexpr double TEMPO_WINDOW_SECONDS = 8;
 // The onset curve keeps what rises above its mean over this half-width …
 constexpr double MEAN_HALF_WIDTH_SECONDS = 0.25;
@@ -117,18 +120,26 @@ std::vector<std::int64_t> BeatTracker::placeBeats(const std::vector<float>& o, s
 }
 
 // Whether the accents `a` (frames from `from`) halfway between the beats placed have stood out
-// above those on the beats long enough to move the grid; counts the commits in a row that said
+// above those on the beats, with the mid accents `mid` (empty when there are none) at least as
+// strong there, long enough to move the grid; counts the commits in a row that said
 // so, and starts again once it moves.
-bool BeatTracker::offBeatsStronger(const std::vector<float>& a, std::int64_t from,
-                                   const std::vector<std::int64_t>& placed) {
+bool BeatTracker::offBeatsStronger(const std::vector<float>& a, const std::vector<float>& mid,
+                                   std::int64_t from, const std::vector<std::int64_t>& placed) {
   if (!lastBeat_ || placed.size() < 3)
     return false;
-  double on = 0, off = 0;
+  double on = 0, off = 0, midOn = 0, midOff = 0;
   for (std::size_t k = 0; k + 1 < placed.size(); ++k) {
+    const std::int64_t half = (placed[k] + placed[k + 1]) / 2 - from;
     on += peakAround(a, placed[k] - from);
-    off += peakAround(a, (placed[k] + placed[k + 1]) / 2 - from);
+    off += peakAround(a, half);
+    if (!mid.empty()) {
+      midOn += peakAround(mid, placed[k] - from);
+      midOff += peakAround(mid, half);
+    }
   }
-  phaseFlips_ = off > PHASE_FLIP_RATIO * on ? phaseFlips_ + 1 : 0;
+  // Loud off-beats that the drums' mid band does not carry are the melody's, not the beat.
+  const bool drumsAgree = mid.empty() || midOff >= midOn;
+  phaseFlips_ = off > PHASE_FLIP_RATIO * on && drumsAgree ? phaseFlips_ + 1 : 0;
   if (phaseFlips_ < PHASE_FLIP_COMMITS)
     return false;
   phaseFlips_ = 0;
@@ -141,6 +152,35 @@ std::vector<std::int64_t> BeatTracker::halfBeatLater(const std::vector<std::int6
   for (std::size_t k = 0; k + 1 < placed.size(); ++k)
     shifted.push_back((placed[k] + placed[k + 1]) / 2);
   return shifted;
+}
+
+// Keeps the grid's phase when the beats placed on frames [from, end) of `o` jumped off it
+// and the hi-hats did not move with them (PhaseHold).
+void BeatTracker::holdPhase(const OnsetCurves& curves, const std::vector<float>& o,
+                            std::int64_t from, std::int64_t end,
+                            std::vector<std::int64_t>& placed) {
+  if (!lastBeat_ || static_cast<std::int64_t>(curves.high.size()) < end)
+    return;
+  std::vector<std::int64_t> held = hold_.heldGrid(o, from, end, *lastBeat_, period_, placed);
+  if (!held.empty() && hold_.keep(prepare(curves.high, from, end), from, placed, held))
+    placed = std::move(held);
+}
+
+// Moves the beats placed on frames [from, end) onto the accents when they have held a part of a
+// beat away for several bars: the loud off-beats of a groove whose drums agree, or the drums'
+// mid band wherever it holds.
+void BeatTracker::correctPhase(const OnsetCurves& curves, std::int64_t from, std::int64_t end,
+                               std::vector<std::int64_t>& placed) {
+  const bool haveMid = static_cast<std::int64_t>(curves.mid.size()) >= end;
+  const std::vector<float> accent = prepare(curves.accent, from, end);
+  const std::vector<float> mid = haveMid ? prepare(curves.mid, from, end) : std::vector<float>{};
+  if (offBeatsStronger(accent, mid, from, placed)) {
+    placed = halfBeatLater(placed);
+  } else if (haveMid && lastBeat_) {
+    const double shift = phase_.shiftFor(mid, accent, from, placed);
+    if (shift > 0)
+      placed = PhaseCheck::shifted(placed, shift, *lastBeat_, period_);
+  }
 }
 
 // The onset on the new beat against those at the quarters of the interval before it (o holds
@@ -202,8 +242,8 @@ void BeatTracker::commit(const OnsetCurves& curves, std::int64_t commitFrame, bo
     return;
   const std::vector<float> o = prepare(flux, from, end);
   std::vector<std::int64_t> placed = placeBeats(o, from, period_);
-  if (offBeatsStronger(prepare(curves.accent, from, end), from, placed))
-    placed = halfBeatLater(placed);
+  holdPhase(curves, o, from, end, placed);
+  correctPhase(curves, from, end, placed);
   for (std::int64_t b : placed) {
     if (b >= limit)
       break;

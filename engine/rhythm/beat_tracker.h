@@ -1,15 +1,20 @@
 // BeatTracker: places beats on an onset curve as it grows, by dynamic programming (each beat
 // rewards the onset under it and pays for straying from the local tempo). When the loud accents
-// fall halfway between the beats for several bars, the grid moves half a beat. Beats are committed
-// behind a look-ahead and never change afterwards, so the game can rely on the first ones
-// while the rest of the song is still being analysed. It marks where the tempo changed and
-// says how sure it is of what it committed.
+// fall halfway between the beats for several bars, and the drums' mid band agrees, the grid
+// moves half a beat; when the drums' mid band holds a part of a beat away (PhaseCheck), the grid
+// moves there; when the chain jumps off the grid and the hi-hats do not follow, the grid holds
+// (PhaseHold). Beats are committed behind a look-ahead and never change afterwards, so the game
+// can rely on the first ones while the rest of the song is still being analysed. It marks where
+// the tempo changed and says how sure it is of what it committed.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
+
+#include "engine/rhythm/phase_check.h"
+#include "engine/rhythm/phase_hold.h"
 
 namespace engine::rhythm {
 
@@ -21,8 +26,10 @@ struct TrackedBeat {
 
 /// The onset curves the tracker reads (FeatureExtractor's), one value per frame computed so far.
 struct OnsetCurves {
-  std::span<const float> flux;    ///< every band, strongly compressed
-  std::span<const float> accent;  ///< every band, little compressed
+  std::span<const float> flux;       ///< every band, strongly compressed
+  std::span<const float> accent;     ///< every band, little compressed
+  std::span<const float> mid = {};   ///< 160–660 Hz, little compressed; empty for none
+  std::span<const float> high = {};  ///< above 2.7 kHz (hi-hats), little compressed; or empty
 };
 
 class BeatTracker {
@@ -47,9 +54,13 @@ class BeatTracker {
   std::vector<float> prepare(std::span<const float> flux, std::int64_t from, std::int64_t to) const;
   std::vector<std::int64_t> placeBeats(const std::vector<float>& o, std::int64_t from,
                                        double period) const;
-  bool offBeatsStronger(const std::vector<float>& a, std::int64_t from,
-                        const std::vector<std::int64_t>& placed);
+  bool offBeatsStronger(const std::vector<float>& a, const std::vector<float>& mid,
+                        std::int64_t from, const std::vector<std::int64_t>& placed);
   static std::vector<std::int64_t> halfBeatLater(const std::vector<std::int64_t>& placed);
+  void holdPhase(const OnsetCurves& curves, const std::vector<float>& o, std::int64_t from,
+                 std::int64_t end, std::vector<std::int64_t>& placed);
+  void correctPhase(const OnsetCurves& curves, std::int64_t from, std::int64_t end,
+                    std::vector<std::int64_t>& placed);
   void weigh(const std::vector<float>& o, std::int64_t from, std::int64_t beat);
   void emit(double frame, std::vector<TrackedBeat>& out);
 
@@ -67,7 +78,9 @@ class BeatTracker {
   int emitted_ = 0;
   double lastBpm_ = 0;
   double markedBpm_ = 0;  // the tempo last marked as new
-  int phaseFlips_ = 0;    // commits in a row whose off-beats stood out
+  PhaseCheck phase_;
+  PhaseHold hold_;
+  int phaseFlips_ = 0;  // commits in a row whose off-beats stood out
 };
 
 }  // namespace engine::rhythm

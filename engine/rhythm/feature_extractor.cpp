@@ -27,6 +27,12 @@ inline float mono(const float* samples, int channels, std::int64_t frame) {
 
 constexpr double LOWEST_BAND_HZ = 40;
 constexpr double HIGHEST_BAND_HZ = 16000;
+// The bands whose lower edge lies here make the mid accent curve: the snare's body and the
+// kick's click, above the bass notes and below the hi-hats.
+constexpr double MID_ACCENT_LOW_HZ = 160;
+constexpr double MID_ACCENT_HIGH_HZ = 660;
+// The bands from here up make the high accent curve: the hi-hats.
+constexpr double HIGH_ACCENT_LOW_HZ = 2600;
 
 }  // namespace
 
@@ -47,7 +53,7 @@ FeatureExtractor::FeatureExtractor(const AudioClip& clip)
   bandScale_ = static_cast<float>(2.0 / (fftSize_ * sumSquares));
   frame_.resize(fftSize_);
   bands_.reserve(static_cast<std::size_t>(frameCount_) * FREQUENCY_BANDS);
-  for (auto* curve : {&flux_, &accentFlux_})
+  for (auto* curve : {&flux_, &accentFlux_, &midAccentFlux_, &highAccentFlux_})
     curve->reserve(static_cast<std::size_t>(frameCount_));
   layoutBands();
 }
@@ -64,6 +70,12 @@ void FeatureExtractor::layoutBands() {
     const double lo = LOWEST_BAND_HZ * std::pow(top / LOWEST_BAND_HZ, b / double(FREQUENCY_BANDS));
     const double hi =
         LOWEST_BAND_HZ * std::pow(top / LOWEST_BAND_HZ, (b + 1) / double(FREQUENCY_BANDS));
+    if (lo < MID_ACCENT_LOW_HZ)
+      midFirst_ = b + 1;
+    if (lo < MID_ACCENT_HIGH_HZ)
+      midEnd_ = b + 1;
+    if (lo < HIGH_ACCENT_LOW_HZ)
+      highFirst_ = b + 1;
     Band band{0, 0, static_cast<int>(bandWeights_.size())};
     for (int k = std::max(1, int(lo / binHz) - 1); k <= std::min(bins, int(hi / binHz) + 1); ++k) {
       const double overlap = std::min(hi, (k + 0.5) * binHz) - std::max(lo, (k - 0.5) * binHz);
@@ -144,19 +156,26 @@ void FeatureExtractor::computeFrame(std::int64_t t) {
   const float accentGain = ACCENT_LOG_GAIN / level_;
   log_.resize(FREQUENCY_BANDS);
   accentLog_.resize(FREQUENCY_BANDS);
-  float flux = 0, accent = 0;
+  float flux = 0, accent = 0, midAccent = 0, highAccent = 0;
   for (int b = 0; b < FREQUENCY_BANDS; ++b) {
     log_[b] = std::log1p(gain * bands[b]);
     accentLog_[b] = std::log1p(accentGain * bands[b]);
     if (previousLog_.empty())
       continue;
     flux += std::max(0.0f, log_[b] - previousLog_[b]);
-    accent += std::max(0.0f, accentLog_[b] - previousAccentLog_[b]);
+    const float rise = std::max(0.0f, accentLog_[b] - previousAccentLog_[b]);
+    accent += rise;
+    if (b >= midFirst_ && b < midEnd_)
+      midAccent += rise;
+    if (b >= highFirst_)
+      highAccent += rise;
   }
   std::swap(log_, previousLog_);
   std::swap(accentLog_, previousAccentLog_);
   flux_.push_back(flux);
   accentFlux_.push_back(accent);
+  midAccentFlux_.push_back(midAccent);
+  highAccentFlux_.push_back(highAccent);
 }
 
 float FeatureExtractor::volume(std::int64_t first, std::int64_t last) const {

@@ -31,6 +31,12 @@ class FeatureExtractor {
   /// … and over every band with far less compression, so loud accents stand above ghost notes
   /// (what the beat's phase is judged on).
   const std::vector<float>& accentFlux() const { return accentFlux_; }
+  /// … and the same over the bands from 160 to 660 Hz only (the snare's body and the kick's
+  /// click, without the bass notes and hi-hats), which says where the drums put the beat.
+  const std::vector<float>& midAccentFlux() const { return midAccentFlux_; }
+  /// … and over the bands from 2.6 kHz up (the hi-hats, whose accents keep to the beats and
+  /// half-beats of a groove).
+  const std::vector<float>& highAccentFlux() const { return highAccentFlux_; }
   /// The band magnitudes of computed frame `t`: 10 × the RMS amplitude of the signal in each
   /// band, so a full-scale sine reads about 7 in its band.
   const float* bands(std::int64_t t) const {
@@ -64,6 +70,9 @@ class FeatureExtractor {
   float levelDecay_ = 1;
   std::vector<Band> bandLayout_;
   std::vector<float> bandWeights_;
+  int midFirst_ = 0;  // the mid accent curve's bands: [midFirst_, midEnd_)
+  int midEnd_ = 0;
+  int highFirst_ = 0;  // the high accent curve's bands: [highFirst_, FREQUENCY_BANDS)
   std::vector<float> frame_;
   std::vector<float> power_;
   std::vector<float> previousLog_;
@@ -72,6 +81,8 @@ class FeatureExtractor {
   std::vector<float> accentLog_;
   std::vector<float> flux_;
   std::vector<float> accentFlux_;
+  std::vector<float> midAccentFlux_;
+  std::vector<float> highAccentFlux_;
   std::vector<float> bands_;
 };
 

@@ -1,0 +1,38 @@
+// PhaseCheck: whether the beats the tracker placed sit on the drums' accents or a fixed part
+// of a beat away from them (half a beat under syncopated melody, a third or two in a shuffle,
+// a quarter under swung sixteenths), judged on the mid accent curve (160–660 Hz: the snare's
+// body and the kick's click), and the part of a beat to move the grid by once that has held
+// for several bars. BeatTracker asks it once per commit.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace engine::rhythm {
+
+class PhaseCheck {
+ public:
+  /// Commits in a row (a second of music each, each reading the look-ahead too) that must
+  /// favour the same shift before it is given: ten beats at 100 BPM.
+  static constexpr int COMMITS = 6;
+
+  /// The part of a beat (0 → 1, later) by which the grid should move, or 0 to keep it. `mid`
+  /// and `all` are the mid and the every-band accent curves, one value per frame from frame
+  /// `from`; `placed` the beats placed on them (ascending frames, `from` on). A shift is given
+  /// when, in COMMITS commits in a row, the mid accents at that part of each beat beat those on
+  /// the beats by a clear ratio while the every-band accents there are nearly as strong; it
+  /// starts counting again once it answers.
+  double shiftFor(const std::vector<float>& mid, const std::vector<float>& all, std::int64_t from,
+                  const std::vector<std::int64_t>& placed);
+
+  /// `placed` moved `shift` of a beat later (0 < shift < 1), leaving out any beat closer than
+  /// half a beat to `lastBeat`, the last beat committed; `period` in frames.
+  static std::vector<std::int64_t> shifted(const std::vector<std::int64_t>& placed, double shift,
+                                           std::int64_t lastBeat, double period);
+
+ private:
+  int candidate_ = -1;  // the profile bin that stood out in the commits counted
+  int commits_ = 0;     // commits in a row in which it did
+};
+
+}  // namespace engine::rhythm
