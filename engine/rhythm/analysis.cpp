@@ -16,6 +16,12 @@ double lookahead() {
   return std::max(BeatTracker::LOOKAHEAD_SECONDS, Segmenter::LOOKAHEAD_SECONDS);
 }
 
+// Seconds of features the block ending at `committed` needs: its look-ahead, and from the first
+// block on the stretch the tempo's first level is chosen on.
+double featuresNeeded(double committed) {
+  return std::max(committed + lookahead(), TempoTracker::FIRST_WINDOW_SECONDS);
+}
+
 }  // namespace
 
 Analysis::Analysis(ClipPtr clip, AnalysisOptions options)
@@ -42,7 +48,7 @@ void Analysis::commitBlock(AnalysisChunk& chunk) {
   committed_ = std::min(clip_->length(), committed_ + BLOCK_SECONDS);
   const bool final = committed_ >= clip_->length();
   const double rate = features_.frameRate();
-  features_.computeUntil(static_cast<std::int64_t>(std::ceil((committed_ + lookahead()) * rate)) +
+  features_.computeUntil(static_cast<std::int64_t>(std::ceil(featuresNeeded(committed_) * rate)) +
                          FRAMES_PER_VALUE);
   const int hop = features_.hop();
   const double valueSeconds = static_cast<double>(FRAMES_PER_VALUE * hop) / clip_->sampleRate();

@@ -5,8 +5,6 @@
 #include <iterator>
 #include <utility>
 
-#include "engine/rhythm/tempo_estimator.h"
-
 namespace engine::rhythm {
 namespace {
 
@@ -225,11 +223,12 @@ void BeatTracker::commit(const OnsetCurves& curves, std::int64_t commitFrame, bo
   const std::int64_t end =
       final ? n
             : std::min(n, commitFrame + static_cast<std::int64_t>(LOOKAHEAD_SECONDS * frameRate_));
-  const std::int64_t tempoFrom = std::max<std::int64_t>(0, end - window);
-  if (end - tempoFrom > 2 * frameRate_) {
+  const bool first = tempo_.windowsRead() == 0;
+  const std::int64_t tempoEnd = first ? std::max(end, tempo_.firstWindowEnd(n)) : end;
+  const std::int64_t tempoFrom = first ? 0 : std::max<std::int64_t>(0, end - window);
+  if (tempoEnd - tempoFrom > 2 * frameRate_) {
     double periodicity = 0;
-    const double period =
-        estimatePeriod(prepare(flux, tempoFrom, end), frameRate_, period_, &periodicity);
+    const double period = tempo_.update(prepare(flux, tempoFrom, tempoEnd), &periodicity);
     if (period > 0)
       period_ = period;
     periodicitySum_ += periodicity;

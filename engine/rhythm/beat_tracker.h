@@ -15,6 +15,7 @@
 
 #include "engine/rhythm/phase_check.h"
 #include "engine/rhythm/phase_hold.h"
+#include "engine/rhythm/tempo_tracker.h"
 
 namespace engine::rhythm {
 
@@ -34,7 +35,7 @@ struct OnsetCurves {
 
 class BeatTracker {
  public:
-  explicit BeatTracker(double frameRate) : frameRate_(frameRate) {}
+  explicit BeatTracker(double frameRate) : frameRate_(frameRate), tempo_(frameRate) {}
 
   /// Seconds of onset curve commit() needs beyond the point it commits to.
   static constexpr double LOOKAHEAD_SECONDS = 4.0;
@@ -65,6 +66,7 @@ class BeatTracker {
   void emit(double frame, std::vector<TrackedBeat>& out);
 
   double frameRate_;
+  TempoTracker tempo_;
   double period_ = 0;
   std::optional<std::int64_t> lastBeat_;
   std::int64_t committedUntil_ = 0;

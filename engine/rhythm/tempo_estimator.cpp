@@ -7,15 +7,7 @@
 namespace engine::rhythm {
 namespace {
 
-// The tempo a listener most readily taps, and how fast that preference falls off, in octaves,
-// below it and above it: slow levels lose more readily than fast ones, so 70–90 BPM music with
-// busy hi-hats keeps its beat while 150–190 BPM rock keeps its own.
-constexpr double PREFERRED_BPM = 110;
-constexpr double SPREAD_BELOW_OCTAVES = 0.72;
-constexpr double SPREAD_ABOVE_OCTAVES = 1.47;
-// The level followed so far (within HOLD_LOG_RATIO of the previous period) counts as if its
-// periodicity were this much stronger, so a passing weak bar does not flip it.
-constexpr double HOLD_GAIN = 1.4;
+// The level followed so far is held when within HOLD_LOG_RATIO of the previous period.
 constexpr double HOLD_LOG_RATIO = 0.1;
 // The strongest period's multiples and fractions tried as the beat.
 constexpr double FACTORS[] = {0.25, 1 / 3.0, 0.5, 2 / 3.0, 1.0, 1.5, 2.0, 3.0, 4.0};
@@ -38,7 +30,8 @@ std::vector<float> autocorrelation(std::span<const float> o, int maxLag) {
   return r;
 }
 
-// The peak of `r` within [lo, hi], refined between frames by a parabola.
+}  // namespace
+
 double peakLag(const std::vector<float>& r, int lo, int hi) {
   lo = std::max(lo, 1);
   hi = std::min(hi, static_cast<int>(r.size()) - 2);
@@ -55,7 +48,6 @@ double peakLag(const std::vector<float>& r, int lo, int hi) {
   return best + shift;
 }
 
-// The strongest periodicity within three frames of `lag`; 0 past the lags computed.
 float periodicityAt(const std::vector<float>& r, double lag) {
   const int i = static_cast<int>(std::lround(lag));
   if (i < 2 || i + 2 >= static_cast<int>(r.size()))
@@ -63,22 +55,23 @@ float periodicityAt(const std::vector<float>& r, double lag) {
   return std::max({r[i - 1], r[i], r[i + 1]});
 }
 
-// Among the period's multiples and fractions, the level with the strongest periodicity once
-// weighed by how readily a listener taps at its tempo: a log-Gaussian preference around
-// PREFERRED_BPM. The level already followed is favoured by HOLD_GAIN.
-double chooseLevel(const std::vector<float>& r, double period, double minPeriod, double maxPeriod,
-                   double previousPeriod, double frameRate) {
+// The level with the strongest periodicity once weighed by how readily a listener taps at its
+// tempo.
+double chooseLevel(const std::vector<float>& r, double period, double frameRate,
+                   double previousPeriod, const LevelPreference& preference) {
+  const double minPeriod = frameRate * 60 / MAX_BPM;
+  const double maxPeriod = frameRate * 60 / MIN_BPM;
   double best = period, bestScore = -1e30;
   for (double factor : FACTORS) {
     const double c = period * factor;
     const float strength = periodicityAt(r, c);
     if (c < minPeriod || c > maxPeriod || strength <= 0)
       continue;
-    const double octaves = std::log2(60 * frameRate / c / PREFERRED_BPM);
-    const double spread = octaves > 0 ? SPREAD_ABOVE_OCTAVES : SPREAD_BELOW_OCTAVES;
+    const double octaves = std::log2(60 * frameRate / c / preference.preferredBpm);
+    const double spread = octaves > 0 ? preference.spreadAbove : preference.spreadBelow;
     const bool held = previousPeriod > 0 && std::abs(std::log(c / previousPeriod)) < HOLD_LOG_RATIO;
-    const double score =
-        std::log(strength * (held ? HOLD_GAIN : 1.0)) - octaves * octaves / (2 * spread * spread);
+    const double score = std::log(strength * (held ? preference.holdGain : 1.0)) -
+                         octaves * octaves / (2 * spread * spread);
     if (score > bestScore) {
       bestScore = score;
       best = c;
@@ -86,6 +79,8 @@ double chooseLevel(const std::vector<float>& r, double period, double minPeriod,
   }
   return best;
 }
+
+namespace {
 
 // The autocorrelation coefficient of `o` whose mean lagged product is `r`: that product against
 // the curve's own mean and variance.
@@ -101,19 +96,12 @@ double coefficient(std::span<const float> o, float r) {
 
 }  // namespace
 
-double estimatePeriod(std::span<const float> o, double frameRate, double previousPeriod,
-                      double* periodicity) {
+double strongestPeriod(const std::vector<float>& r, double frameRate) {
   const double minPeriod = frameRate * 60 / MAX_BPM;
   const double maxPeriod = frameRate * 60 / MIN_BPM;
-  const int maxLag = static_cast<int>(std::min<double>(4 * maxPeriod + 3, o.size() / 2.0));
-  const std::vector<float> r = autocorrelation(o, maxLag);
   const double lag = peakLag(r, static_cast<int>(minPeriod), static_cast<int>(maxPeriod) + 1);
-  if (periodicity)
-    *periodicity = 0;
   if (lag <= 0 || r[static_cast<int>(std::lround(lag))] <= 0)
     return 0;
-  if (periodicity)
-    *periodicity = coefficient(o, r[static_cast<int>(std::lround(lag))]);
   // The multiples of the period pin it down more finely than one lag can.
   double sum = lag;
   int weight = 1;
@@ -124,7 +112,26 @@ double estimatePeriod(std::span<const float> o, double frameRate, double previou
     sum += peakLag(r, centre - 2, centre + 2);
     weight += k;
   }
-  return chooseLevel(r, sum / weight, minPeriod, maxPeriod, previousPeriod, frameRate);
+  return sum / weight;
+}
+
+Periodicity measurePeriodicity(std::span<const float> o, double frameRate) {
+  const double maxPeriod = frameRate * 60 / MIN_BPM;
+  const int maxLag = static_cast<int>(std::min<double>(4 * maxPeriod + 3, o.size() / 2.0));
+  Periodicity p;
+  p.r = autocorrelation(o, maxLag);
+  p.period = strongestPeriod(p.r, frameRate);
+  if (p.period > 0)
+    p.coefficient = coefficient(o, p.r[static_cast<int>(std::lround(p.period))]);
+  return p;
+}
+
+double estimatePeriod(std::span<const float> o, double frameRate, double previousPeriod,
+                      double* periodicity) {
+  const Periodicity p = measurePeriodicity(o, frameRate);
+  if (periodicity)
+    *periodicity = p.coefficient;
+  return p.period > 0 ? chooseLevel(p.r, p.period, frameRate, previousPeriod) : 0;
 }
 
 }  // namespace engine::rhythm

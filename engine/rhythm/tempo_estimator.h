@@ -6,6 +6,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 namespace engine::rhythm {
 
@@ -19,5 +20,43 @@ constexpr double MAX_BPM = 200;
 /// -1 → 1 (about 0 for noise, 0.3 and more for a steady beat; 0 without periodicity).
 double estimatePeriod(std::span<const float> onsets, double frameRate, double previousPeriod,
                       double* periodicity = nullptr);
+
+/// What estimatePeriod() reads of a curve: its mean lagged products `r` (index = lag in frames),
+/// the strongest period refined on its multiples (0 without periodicity) and its coefficient.
+struct Periodicity {
+  std::vector<float> r;
+  double period = 0;
+  double coefficient = 0;
+};
+Periodicity measurePeriodicity(std::span<const float> onsets, double frameRate);
+
+/// The strongest period of `r` between the slowest and fastest tempo, refined on its multiples;
+/// 0 when `r` has no positive peak there.
+double strongestPeriod(const std::vector<float>& r, double frameRate);
+
+/// How readily a listener taps each tempo: a log-Gaussian around `preferredBpm` whose spread,
+/// in octaves, may differ below and above it; and how much the level followed is favoured (a
+/// level near it counts as if its periodicity were `holdGain` times stronger).
+struct LevelPreference {
+  double preferredBpm = 110;
+  // Slow levels lose more readily than fast ones, so 70–90 BPM music with busy hi-hats keeps
+  // its beat while 150–190 BPM rock keeps its own.
+  double spreadBelow = 0.72;
+  double spreadAbove = 1.47;
+  // A passing weak bar does not flip the level followed.
+  double holdGain = 1.4;
+};
+
+/// Among the multiples and fractions of `period` (frames), the beat a listener most readily
+/// taps, judged on `r`; `previousPeriod` (0 for none) is the level followed so far.
+double chooseLevel(const std::vector<float>& r, double period, double frameRate,
+                   double previousPeriod, const LevelPreference& preference = {});
+
+/// The lag (frames) of the peak of `r` within [lo, hi], refined between frames by a parabola;
+/// 0 when the range holds no lag of `r`.
+double peakLag(const std::vector<float>& r, int lo, int hi);
+
+/// The strongest mean lagged product of `r` within three frames of `lag`; 0 outside `r`.
+float periodicityAt(const std::vector<float>& r, double lag);
 
 }  // namespace engine::rhythm

@@ -1,0 +1,49 @@
+// TempoTracker: the beat period through a piece, one estimate per window of onset curve. The
+// first level is chosen on a long opening stretch; after that a pulse at a multiple or fraction
+// of the level followed (a half-time breakdown, bars of busy hi-hats: it still falls on its
+// beats) moves it only once it has held for many bars, and the periodicity remembered over the
+// last bars may move it only towards the tempo a listener prefers. A pulse unrelated to the
+// level, a true change of tempo, takes over at once.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace engine::rhythm {
+
+class TempoTracker {
+ public:
+  explicit TempoTracker(double frameRate) : frameRate_(frameRate) {}
+
+  /// Reads the next window of onset curve (later than the last, about a second on; the first
+  /// one FIRST_WINDOW_SECONDS long where the clip has them) and returns the beat period in
+  /// frames, 0 while no window has shown any periodicity. With `periodicity`, also the
+  /// window's autocorrelation coefficient at its strongest period (see estimatePeriod()).
+  double update(std::span<const float> onsets, double* periodicity = nullptr);
+
+  double period() const { return period_; }
+  /// Windows update() has read.
+  int windowsRead() const { return windowsRead_; }
+
+  /// Seconds of onset curve the first level is chosen on: the opening bars are often an intro
+  /// whose pulse is not yet the song's.
+  static constexpr double FIRST_WINDOW_SECONDS = 30;
+  /// The frame the first window ends at, of `available` frames computed.
+  std::int64_t firstWindowEnd(std::int64_t available) const;
+
+ private:
+  // Adds a window's mean lagged products `r` to the memory, as if `windows` windows.
+  void remember(const std::vector<float>& r, int windows);
+  // Forgets the memory and follows `period` from the window `r`.
+  void restart(const std::vector<float>& r, double period, int windows);
+
+  double frameRate_;
+  double period_ = 0;
+  std::vector<float> memory_;  // the windows' mean lagged products, older ones fading
+  int remembered_ = 0;         // windows in memory_
+  int windowsRead_ = 0;        // update() calls
+  int contrary_ = 0;           // windows in a row whose pulse was not the level followed
+};
+
+}  // namespace engine::rhythm
