@@ -72,7 +72,7 @@ void Analysis::commitBlock(AnalysisChunk& chunk) {
     return;
   std::vector<TrackedBeat> tracked;
   const OnsetCurves curves{features_.flux(), features_.accentFlux(), features_.midAccentFlux(),
-                           features_.highAccentFlux()};
+                           features_.highAccentFlux(), features_.lowAccentFlux()};
   beats_.commit(curves, static_cast<std::int64_t>(committed_ * rate), final, tracked);
   for (const TrackedBeat& b : tracked) {
     const double at = std::max(0.0, b.frame / rate + BEAT_OFFSET_SECONDS);

@@ -29,6 +29,12 @@ constexpr double PHASE_FLIP_RATIO = 1.3;
 constexpr int PHASE_FLIP_COMMITS = 4;
 // Points between two beats where the confidence looks for onsets that compete with them.
 constexpr double BETWEEN[] = {0.25, 0.5, 0.75};
+// A move of about half a beat (within this part of a beat) is left out while the low band's
+// accents on the beats placed stand KICK_HOLD times above those halfway between them: a kick
+// that keeps to the grid says the mid band's hits between are a snare on every "and", not a
+// grid half a beat off.
+constexpr double HALF_BEAT = 0.1;
+constexpr double KICK_HOLD = 1 / 0.6;
 
 float peakAround(const std::vector<float>& o, std::int64_t at) {
   float v = 0;
@@ -170,15 +176,33 @@ void BeatTracker::holdPhase(const OnsetCurves& curves, const std::vector<float>&
 void BeatTracker::correctPhase(const OnsetCurves& curves, std::int64_t from, std::int64_t end,
                                std::vector<std::int64_t>& placed) {
   const bool haveMid = static_cast<std::int64_t>(curves.mid.size()) >= end;
+  const bool haveHigh = static_cast<std::int64_t>(curves.high.size()) >= end;
   const std::vector<float> accent = prepare(curves.accent, from, end);
   const std::vector<float> mid = haveMid ? prepare(curves.mid, from, end) : std::vector<float>{};
   if (offBeatsStronger(accent, mid, from, placed)) {
     placed = halfBeatLater(placed);
   } else if (haveMid && lastBeat_) {
-    const double shift = phase_.shiftFor(mid, accent, from, placed);
-    if (shift > 0)
+    const std::vector<float> high =
+        haveHigh ? prepare(curves.high, from, end) : std::vector<float>{};
+    const double shift = phase_.shiftFor(mid, accent, from, placed, high);
+    if (shift > 0 && !(std::abs(shift - 0.5) < HALF_BEAT && kickHolds(curves, from, end, placed)))
       placed = PhaseCheck::shifted(placed, shift, *lastBeat_, period_);
   }
+}
+
+// Whether the low accents of frames [from, end) on the beats placed stand KICK_HOLD times
+// above those halfway between them; never without a low curve.
+bool BeatTracker::kickHolds(const OnsetCurves& curves, std::int64_t from, std::int64_t end,
+                            const std::vector<std::int64_t>& placed) const {
+  if (static_cast<std::int64_t>(curves.low.size()) < end)
+    return false;
+  const std::vector<float> low = prepare(curves.low, from, end);
+  double on = 0, between = 0;
+  for (std::size_t k = 0; k + 1 < placed.size(); ++k) {
+    on += peakAround(low, placed[k] - from);
+    between += peakAround(low, (placed[k] + placed[k + 1]) / 2 - from);
+  }
+  return on > KICK_HOLD * between;
 }
 
 // The onset on the new beat against those at the quarters of the interval before it (o holds

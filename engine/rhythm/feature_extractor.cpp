@@ -53,7 +53,7 @@ FeatureExtractor::FeatureExtractor(const AudioClip& clip)
   bandScale_ = static_cast<float>(2.0 / (fftSize_ * sumSquares));
   frame_.resize(fftSize_);
   bands_.reserve(static_cast<std::size_t>(frameCount_) * FREQUENCY_BANDS);
-  for (auto* curve : {&flux_, &accentFlux_, &midAccentFlux_, &highAccentFlux_})
+  for (auto* curve : {&flux_, &accentFlux_, &midAccentFlux_, &highAccentFlux_, &lowAccentFlux_})
     curve->reserve(static_cast<std::size_t>(frameCount_));
   layoutBands();
 }
@@ -156,7 +156,7 @@ void FeatureExtractor::computeFrame(std::int64_t t) {
   const float accentGain = ACCENT_LOG_GAIN / level_;
   log_.resize(FREQUENCY_BANDS);
   accentLog_.resize(FREQUENCY_BANDS);
-  float flux = 0, accent = 0, midAccent = 0, highAccent = 0;
+  float flux = 0, accent = 0, lowAccent = 0, midAccent = 0, highAccent = 0;
   for (int b = 0; b < FREQUENCY_BANDS; ++b) {
     log_[b] = std::log1p(gain * bands[b]);
     accentLog_[b] = std::log1p(accentGain * bands[b]);
@@ -165,6 +165,8 @@ void FeatureExtractor::computeFrame(std::int64_t t) {
     flux += std::max(0.0f, log_[b] - previousLog_[b]);
     const float rise = std::max(0.0f, accentLog_[b] - previousAccentLog_[b]);
     accent += rise;
+    if (b < midFirst_)
+      lowAccent += rise;
     if (b >= midFirst_ && b < midEnd_)
       midAccent += rise;
     if (b >= highFirst_)
@@ -176,6 +178,7 @@ void FeatureExtractor::computeFrame(std::int64_t t) {
   accentFlux_.push_back(accent);
   midAccentFlux_.push_back(midAccent);
   highAccentFlux_.push_back(highAccent);
+  lowAccentFlux_.push_back(lowAccent);
 }
 
 float FeatureExtractor::volume(std::int64_t first, std::int64_t last) const {

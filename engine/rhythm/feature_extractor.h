@@ -37,6 +37,9 @@ class FeatureExtractor {
   /// … and over the bands from 2.6 kHz up (the hi-hats, whose accents keep to the beats and
   /// half-beats of a groove).
   const std::vector<float>& highAccentFlux() const { return highAccentFlux_; }
+  /// … and over the bands below 160 Hz (the kick and the bass notes), which says whether a
+  /// snare between the beats is on the "and" or the grid is half a beat off.
+  const std::vector<float>& lowAccentFlux() const { return lowAccentFlux_; }
   /// The band magnitudes of computed frame `t`: 10 × the RMS amplitude of the signal in each
   /// band, so a full-scale sine reads about 7 in its band.
   const float* bands(std::int64_t t) const {
@@ -83,6 +86,7 @@ class FeatureExtractor {
   std::vector<float> accentFlux_;
   std::vector<float> midAccentFlux_;
   std::vector<float> highAccentFlux_;
+  std::vector<float> lowAccentFlux_;
   std::vector<float> bands_;
 };
 

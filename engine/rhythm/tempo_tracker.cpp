@@ -46,6 +46,8 @@ constexpr double CENTRE_MARGIN_OCTAVES = 0.15;
 // periodicity in it holds at least this share of the pulse's: a breakdown with a hit every
 // other beat says nothing about the beat, bars with both say which a listener taps.
 constexpr double PRESENT = 0.6;
+// A level whose periodicity in a window is below this share of the pulse's has gone from it.
+constexpr double GONE = 0.3;
 // The window's own peak is looked for this near (log-ratio) a level it does not choose.
 constexpr double REFINE = 0.06;
 
@@ -105,8 +107,23 @@ void TempoTracker::restart(const std::vector<float>& r, double period, int windo
   memory_.clear();
   remembered_ = 0;
   contrary_ = 0;
+  contraryPulses_.clear();
   remember(r, windows);
   period_ = period;
+}
+
+bool TempoTracker::pullsAway(double pulse, bool levelGone) {
+  ++contrary_;
+  auto same = std::find_if(contraryPulses_.begin(), contraryPulses_.end(),
+                           [&](const ContraryPulse& c) { return sameTempo(c.period, pulse); });
+  if (same == contraryPulses_.end())
+    same = contraryPulses_.insert(contraryPulses_.end(), {pulse, 0});
+  ++same->windows;
+  // While the level keeps some periodicity of its own, windows that each pull elsewhere (a
+  // pulse at 2.5 beats, then one at 1.5) are no new tempo: the pulse that takes over must have
+  // won enough of them itself. Once the level has gone from the music, any run of them is.
+  const int needed = windowsToChange(pulse, period_);
+  return same->windows >= needed || (levelGone && contrary_ >= needed);
 }
 
 double TempoTracker::update(std::span<const float> onsets, double* periodicity) {
@@ -121,8 +138,9 @@ double TempoTracker::update(std::span<const float> onsets, double* periodicity) 
     restart(now.r, pulse, windowsRead_ == 1 ? FIRST_WINDOW_WEIGHT : 1);
     return period_;
   }
-  if (sameTempo(pulse, period_) ||
-      periodicityAt(now.r, period_) >= PRESENT * periodicityAt(now.r, pulse))
+  const double atLevel = periodicityAt(now.r, period_), atPulse = periodicityAt(now.r, pulse);
+  const bool levelPresent = atLevel >= PRESENT * atPulse;
+  if (sameTempo(pulse, period_) || levelPresent)
     remember(now.r, 1);
   const double strongest = strongestPeriod(memory_, frameRate_);
   const double remembered =
@@ -131,9 +149,12 @@ double TempoTracker::update(std::span<const float> onsets, double* periodicity) 
   const double level = correctsLevel(remembered, period_, frameRate_) ? remembered : period_;
   if (sameTempo(pulse, period_)) {
     contrary_ = 0;
+    contraryPulses_.clear();
     period_ = sameTempo(pulse, level) ? pulse : refine(now.r, level);
-  } else if (++contrary_ < windowsToChange(pulse, period_)) {
-    period_ = refine(now.r, level);
+  } else if (!pullsAway(pulse, atLevel < GONE * atPulse)) {
+    // A window where the level has little periodicity of its own cannot place its peak: refined
+    // there, the level would drift off until the pulse no longer looked related to it.
+    period_ = levelPresent ? refine(now.r, level) : level;
   } else {
     // A new tempo: what came before says nothing about its level.
     restart(now.r, pulse, 1);

@@ -1,7 +1,8 @@
 // TempoTracker: the beat period through a piece, one estimate per window of onset curve. The
 // first level is chosen on a long opening stretch; after that a pulse at a multiple or fraction
 // of the level followed (a half-time breakdown, bars of busy hi-hats: it still falls on its
-// beats) moves it only once it has held for many bars, and the periodicity remembered over the
+// beats) moves it only once that same pulse has held for many bars (any run of them, once the
+// level itself has gone from the music), and the periodicity remembered over the
 // last bars may move it only towards the tempo a listener prefers. A pulse unrelated to the
 // level, a true change of tempo, takes over at once.
 #pragma once
@@ -37,6 +38,9 @@ class TempoTracker {
   void remember(const std::vector<float>& r, int windows);
   // Forgets the memory and follows `period` from the window `r`.
   void restart(const std::vector<float>& r, double period, int windows);
+  // Counts a window whose pulse is `pulse`, not the level followed (`levelGone`: with next to
+  // no periodicity of its own there); whether that pulse now replaces it.
+  bool pullsAway(double pulse, bool levelGone);
 
   double frameRate_;
   double period_ = 0;
@@ -44,6 +48,11 @@ class TempoTracker {
   int remembered_ = 0;         // windows in memory_
   int windowsRead_ = 0;        // update() calls
   int contrary_ = 0;           // windows in a row whose pulse was not the level followed
+  struct ContraryPulse {
+    double period;
+    int windows;
+  };
+  std::vector<ContraryPulse> contraryPulses_;  // the pulses of those windows
 };
 
 }  // namespace engine::rhythm

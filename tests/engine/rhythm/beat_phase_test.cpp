@@ -2,7 +2,9 @@
 // which the drums' mid-band accents hold, only once they have held for several commits and
 // never for a mid-band hit that the other bands do not carry; the tracker moves its grid onto
 // the drums' beats and stays there, does not follow loud melody onto the off-beats, and keeps
-// its phase when its chain jumps onto syncopations unless the hi-hats move with it.
+// its phase when its chain jumps onto syncopations unless the hi-hats move with it. Off the
+// half-beat a move needs the hi-hats to ride the new beat too, a half-beat move needs the kick
+// not to keep to the grid, and a shuffle locked onto its swung upbeat moves a third of a beat on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -87,6 +89,80 @@ TEST(PhaseCheckTest, KeepsTheGridWhenOnlyTheMidBandCarriesTheOtherHits) {
     ASSERT_EQ(check.shiftFor(mid, all, 0, grid(6)), 0) << "commit " << commit;
 }
 
+struct HatsCase {
+  const char* name;
+  double part;       ///< where the mid-band hits stand out, in parts of a beat
+  float hatsAtPart;  ///< the hi-hats' accents there (1 on the beats)
+  double expected;   ///< the shift PhaseCheck answers
+};
+
+class PhaseCheckHatsTest : public testing::TestWithParam<HatsCase> {};
+
+TEST_P(PhaseCheckHatsTest, MovesOffTheHalfBeatOnlyWhereTheHiHatsRideToo) {
+  const HatsCase& c = GetParam();
+  const std::vector<float> mid = curve({{0, 0.3f}, {c.part, 1.0f}});
+  const std::vector<float> all = curve({{0, 1.0f}, {c.part, 1.0f}});
+  const std::vector<float> high = curve({{0, 1.0f}, {c.part, c.hatsAtPart}});
+  PhaseCheck check;
+  double shift = 0;
+  for (int commit = 0; commit < PhaseCheck::COMMITS && shift == 0; ++commit)
+    shift = check.shiftFor(mid, all, 0, grid(6), high);
+  EXPECT_NEAR(shift, c.expected, 1.0 / 24);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hats, PhaseCheckHatsTest,
+    testing::Values(HatsCase{"SwungClapTheHatsDoNotFollow", 0.79, 0.3f, 0},
+                    HatsCase{"SwungClapTheHatsFollow", 0.79, 1.0f, 0.79},
+                    // Hats on the beats and half-beats cannot tell those apart.
+                    HatsCase{"HalfBeatWhateverTheHats", 0.5, 0.3f, 0.5}),
+    [](const testing::TestParamInfo<HatsCase>& info) { return std::string(info.param.name); });
+
+struct ShuffleCase {
+  const char* name;
+  float atTwoThirds;  ///< every-band accents two thirds after the grid (1 on it)
+  double expected;
+};
+
+class PhaseCheckShuffleTest : public testing::TestWithParam<ShuffleCase> {};
+
+TEST_P(PhaseCheckShuffleTest, MovesAThirdOnWhenTheGridSitsOnTheSwungUpbeat) {
+  // Hits on the grid and a third of a beat later, as loud in the mid band as everywhere, so
+  // only the shape of the beat says which of them starts it.
+  const ShuffleCase& c = GetParam();
+  const std::vector<float> all = curve({{0, 1.0f}, {1.0 / 3, 0.9f}, {2.0 / 3, c.atTwoThirds}});
+  PhaseCheck check;
+  double shift = 0;
+  int commits = 0;
+  while (commits < 2 * PhaseCheck::COMMITS && shift == 0) {
+    shift = check.shiftFor(all, all, 0, grid(6));
+    ++commits;
+  }
+  EXPECT_NEAR(shift, c.expected, 1.0 / 24);
+  if (c.expected > 0) {
+    EXPECT_EQ(commits, PhaseCheck::SHUFFLE_COMMITS) << "answers as soon as the shape has held";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, PhaseCheckShuffleTest,
+    testing::Values(ShuffleCase{"LongGapAfterTheThird", 0, 1.0 / 3},
+                    // Three even hits a beat are triplets, not a shuffle turned around.
+                    ShuffleCase{"EvenTriplets", 0.9f, 0}),
+    [](const testing::TestParamInfo<ShuffleCase>& info) { return std::string(info.param.name); });
+
+TEST(PhaseCheckTest, KeepsAGridAtTwiceAShufflesTempo) {
+  // On the shuffle's beats and halfway between them, the beat and its swung upbeat fall on
+  // alternate beats of the grid: on one, and a third after the next.
+  const std::vector<float> all = curve({{0, 1.0f}, {2.0 / 3, 0.9f}});
+  std::vector<std::int64_t> doubled;
+  for (int k = 0; k < 12; ++k)
+    doubled.push_back(std::lround(FIRST_BEAT + k * PERIOD / 2));
+  PhaseCheck check;
+  for (int commit = 0; commit < 3 * PhaseCheck::COMMITS; ++commit)
+    ASSERT_EQ(check.shiftFor(all, all, 0, doubled), 0) << "commit " << commit;
+}
+
 TEST(PhaseCheckTest, ShiftedBeatsKeepTheirSpacingAndStayHalfABeatFromTheLastCommitted) {
   const std::vector<std::int64_t> placed = {100, 160, 220, 280};
   EXPECT_EQ(PhaseCheck::shifted(placed, 0.5, 40, 60), (std::vector<std::int64_t>{130, 190, 250}));
@@ -99,7 +175,8 @@ TEST(PhaseCheckTest, ShiftedBeatsKeepTheirSpacingAndStayHalfABeatFromTheLastComm
 
 // The tracker committed second by second over the curves, as the analysis runs it.
 std::vector<TrackedBeat> track(const std::vector<float>& flux, const std::vector<float>& accent,
-                               const std::vector<float>& mid, const std::vector<float>& high = {}) {
+                               const std::vector<float>& mid, const std::vector<float>& high = {},
+                               const std::vector<float>& low = {}) {
   BeatTracker tracker(FRAME_RATE);
   std::vector<TrackedBeat> beats;
   const auto lookahead = static_cast<std::int64_t>(BeatTracker::LOOKAHEAD_SECONDS * FRAME_RATE);
@@ -110,7 +187,8 @@ std::vector<TrackedBeat> track(const std::vector<float>& flux, const std::vector
         final ? flux.size() : std::min<std::size_t>(flux.size(), commitFrame + lookahead);
     tracker.commit({std::span(flux).first(available), std::span(accent).first(available),
                     std::span(mid).first(available),
-                    high.empty() ? std::span<const float>() : std::span(high).first(available)},
+                    high.empty() ? std::span<const float>() : std::span(high).first(available),
+                    low.empty() ? std::span<const float>() : std::span(low).first(available)},
                    commitFrame, final, beats);
   }
   return beats;
@@ -170,6 +248,47 @@ TEST(BeatTrackerPhaseTest, DoesNotFollowLoudMelodyOntoTheOffBeats) {
   EXPECT_GT(late, 20);
   EXPECT_EQ(on, late);
 }
+
+TEST(BeatTrackerPhaseTest, FindsTheBeatOfAShuffleLockedOntoItsUpbeat) {
+  // A triplet shuffle whose swung upbeat is busier than the beat and as loud in every band.
+  const std::vector<float> flux = curve({{0, 0.8f}, {2.0 / 3, 1.0f}});
+  const std::vector<float> accent = curve({{0, 1.0f}, {2.0 / 3, 1.0f}});
+  const std::vector<TrackedBeat> beats = track(flux, accent, accent);
+  ASSERT_FALSE(beats.empty());
+  EXPECT_GT(offGrid(beats.front()), 0.2) << "starts on the upbeat";
+  const auto [on, late] = lateBeatsOnGrid(beats);
+  EXPECT_GT(late, 20);
+  EXPECT_EQ(on, late);
+}
+
+struct KickCase {
+  const char* name;
+  double kickPart;  ///< where the low band's accents sit, in parts of a beat
+};
+
+class BeatTrackerKickTest : public testing::TestWithParam<KickCase> {};
+
+TEST_P(BeatTrackerKickTest, MovesHalfABeatOntoTheMidBandOnlyWhereTheKickIsToo) {
+  // A snare on every "and", loud in every band, with the hi-hats on the beats and half-beats:
+  // only the kick says whether the grid is on the beats or half a beat off them.
+  const double kick = GetParam().kickPart;
+  const std::vector<float> flux = curve({{0, 1.0f}, {0.5, 0.8f}});
+  const std::vector<float> accent = curve({{0, 1.0f}, {0.5, 1.0f}});
+  const std::vector<float> mid = curve({{0, 0.3f}, {0.5, 1.0f}});
+  const std::vector<float> high = curve({{0, 1.0f}, {0.5, 1.0f}});
+  const std::vector<float> low = curve({{kick, 1.0f}});
+  const std::vector<TrackedBeat> beats = track(flux, accent, mid, high, low);
+  const auto [on, late] = lateBeatsOnGrid(beats, kick);
+  EXPECT_GT(late, 20);
+  EXPECT_EQ(on, late);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kick, BeatTrackerKickTest,
+                         testing::Values(KickCase{"OnTheBeatsKeepsTheGrid", 0},
+                                         KickCase{"OnTheAndsMovesIt", 0.5}),
+                         [](const testing::TestParamInfo<KickCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 struct HoldCase {
   const char* name;

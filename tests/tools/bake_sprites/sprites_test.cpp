@@ -185,7 +185,8 @@ TEST(assets_Sprites, APhonesPictureFoldersAreLight) {
   EXPECT_LE(bytes, MOST_BYTES);
 }
 
-// Graphics memory of a decoded picture: the game uploads every picture as 4 bytes a pixel.
+// Graphics memory of a decoded picture at 4 bytes a pixel: the renderer keeps pictures with no
+// colour at 2, so this is what the game uploads at most.
 double uploadedMegabytes(const std::filesystem::path& png) {
   const auto size = decodePng(png);
   EXPECT_TRUE(size) << png;

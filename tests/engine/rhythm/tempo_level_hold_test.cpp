@@ -1,0 +1,104 @@
+// The tempo level held through windows of onset curve made by hand and fed to TempoTracker one
+// at a time: where the level has next to no periodicity of its own, a half-time stretch over
+// faint, loosely timed onsets must not walk it off until the half-time pulse no longer looks
+// related and takes over at once; windows that each pull to a different pulse move it only once
+// the level has gone from them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "engine/rhythm/tempo_tracker.h"
+
+namespace engine::rhythm {
+namespace {
+
+constexpr double FRAME_RATE = 44100.0 / 512;
+constexpr double WINDOW_SECONDS = 8;
+
+// Onsets three frames wide, `peak` high, every `spacing` seconds from `start` to the end of `o`.
+void addHits(std::vector<float>& o, double start, double spacing, float peak) {
+  for (double at = start; at * FRAME_RATE + 2 < static_cast<double>(o.size()); at += spacing) {
+    const auto t = static_cast<std::size_t>(std::lround(at * FRAME_RATE)) + 1;
+    o[t - 1] += 0.5f * peak;
+    o[t] += peak;
+    o[t + 1] += 0.5f * peak;
+  }
+}
+
+std::vector<float> window(double seconds) {
+  return std::vector<float>(static_cast<std::size_t>(seconds * FRAME_RATE) + 2, 0.0f);
+}
+
+double bpm(double period) {
+  return 60 * FRAME_RATE / period;
+}
+
+struct FaintCase {
+  double faintBpm;  ///< the faint onsets' tempo, a little off the level's
+};
+
+class TempoLevelHoldTest : public testing::TestWithParam<FaintCase> {};
+
+TEST_P(TempoLevelHoldTest, KeepsTheLevelThroughHalfTimeOverFaintOnsets) {
+  constexpr double BEAT_BPM = 160;
+  TempoTracker tracker(FRAME_RATE);
+  std::vector<float> opening = window(TempoTracker::FIRST_WINDOW_SECONDS);
+  addHits(opening, 0, 60 / BEAT_BPM, 1.6f);
+  ASSERT_NEAR(bpm(tracker.update(opening)), BEAT_BPM, 2);
+
+  // Ten windows, well short of the half minute a half-time pulse needs to take over.
+  for (int w = 0; w < 10; ++w) {
+    std::vector<float> o = window(WINDOW_SECONDS);
+    addHits(o, 0, 120 / BEAT_BPM, 1.6f);
+    addHits(o, 0.05, 60 / GetParam().faintBpm, 0.3f);
+    EXPECT_NEAR(bpm(tracker.update(o)), BEAT_BPM, 0.03 * BEAT_BPM) << "window " << w;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Curves, TempoLevelHoldTest,
+                         testing::Values(FaintCase{153.5}, FaintCase{153}));
+
+// Windows that each pull elsewhere, in turn (loudest hits every `spans` beats of the level).
+struct PullCase {
+  const char* name;
+  double levelBpm;
+  float beatPeak;             ///< hits on the level's beats too, or 0 where it has gone
+  std::vector<double> spans;  ///< in turn, window by window
+  double bpmAfter;            ///< the tempo followed after fourteen windows
+};
+
+class TempoPullTest : public testing::TestWithParam<PullCase> {};
+
+TEST_P(TempoPullTest, ChangesOnlyForOnePulseOrWhereTheLevelHasGone) {
+  const PullCase& c = GetParam();
+  TempoTracker tracker(FRAME_RATE);
+  std::vector<float> opening = window(TempoTracker::FIRST_WINDOW_SECONDS);
+  addHits(opening, 0, 60 / c.levelBpm, 1.6f);
+  ASSERT_NEAR(bpm(tracker.update(opening)), c.levelBpm, 2);
+
+  double period = 0;
+  for (int w = 0; w < 14; ++w) {
+    std::vector<float> o = window(WINDOW_SECONDS);
+    if (c.beatPeak > 0)
+      addHits(o, 0, 60 / c.levelBpm, c.beatPeak);
+    addHits(o, 0, c.spans[w % c.spans.size()] * 60 / c.levelBpm, 1.6f);
+    period = tracker.update(o);
+  }
+  EXPECT_NEAR(bpm(period), c.bpmAfter, 0.03 * c.bpmAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Curves, TempoPullTest,
+    testing::Values(
+        // Bars whose loudest hits repeat every 2.5 beats, then every 1.5, over beats that go
+        // on: neither pulse holds long enough, so the beat stays.
+        PullCase{"EachPullsElsewhere", 150, 0.6f, {2.5, 1.5}, 150},
+        // The beat has gone, and 4:3 and half-time bars take turns: the music has moved on.
+        PullCase{"LevelGone", 120, 0, {4 / 3.0, 2}, 90}),
+    [](const testing::TestParamInfo<PullCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace engine::rhythm
