@@ -35,6 +35,10 @@ constexpr double BETWEEN[] = {0.25, 0.5, 0.75};
 // grid half a beat off.
 constexpr double HALF_BEAT = 0.1;
 constexpr double KICK_HOLD = 1 / 0.6;
+// The half-beat move on the every-band accents is left out only for a kick this clear: a snare
+// on every "and" outweighs the beats there while the kick keeps to them, but the low notes of
+// a bass line can stand nearly twice as high on a grid half a beat off.
+constexpr double KICK_HOLDS_FLIP = 3;
 
 float peakAround(const std::vector<float>& o, std::int64_t at) {
   float v = 0;
@@ -179,21 +183,23 @@ void BeatTracker::correctPhase(const OnsetCurves& curves, std::int64_t from, std
   const bool haveHigh = static_cast<std::int64_t>(curves.high.size()) >= end;
   const std::vector<float> accent = prepare(curves.accent, from, end);
   const std::vector<float> mid = haveMid ? prepare(curves.mid, from, end) : std::vector<float>{};
-  if (offBeatsStronger(accent, mid, from, placed)) {
+  if (offBeatsStronger(accent, mid, from, placed) &&
+      !kickHolds(curves, from, end, placed, KICK_HOLDS_FLIP)) {
     placed = halfBeatLater(placed);
   } else if (haveMid && lastBeat_) {
     const std::vector<float> high =
         haveHigh ? prepare(curves.high, from, end) : std::vector<float>{};
     const double shift = phase_.shiftFor(mid, accent, from, placed, high);
-    if (shift > 0 && !(std::abs(shift - 0.5) < HALF_BEAT && kickHolds(curves, from, end, placed)))
+    if (shift > 0 &&
+        !(std::abs(shift - 0.5) < HALF_BEAT && kickHolds(curves, from, end, placed, KICK_HOLD)))
       placed = PhaseCheck::shifted(placed, shift, *lastBeat_, period_);
   }
 }
 
-// Whether the low accents of frames [from, end) on the beats placed stand KICK_HOLD times
-// above those halfway between them; never without a low curve.
+// Whether the low accents of frames [from, end) on the beats placed stand `ratio` times above
+// those halfway between them; never without a low curve.
 bool BeatTracker::kickHolds(const OnsetCurves& curves, std::int64_t from, std::int64_t end,
-                            const std::vector<std::int64_t>& placed) const {
+                            const std::vector<std::int64_t>& placed, double ratio) const {
   if (static_cast<std::int64_t>(curves.low.size()) < end)
     return false;
   const std::vector<float> low = prepare(curves.low, from, end);
@@ -202,7 +208,7 @@ bool BeatTracker::kickHolds(const OnsetCurves& curves, std::int64_t from, std::i
     on += peakAround(low, placed[k] - from);
     between += peakAround(low, (placed[k] + placed[k + 1]) / 2 - from);
   }
-  return on > KICK_HOLD * between;
+  return on > ratio * between;
 }
 
 // The onset on the new beat against those at the quarters of the interval before it (o holds

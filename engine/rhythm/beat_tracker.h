@@ -1,12 +1,13 @@
 // BeatTracker: places beats on an onset curve as it grows, by dynamic programming (each beat
 // rewards the onset under it and pays for straying from the local tempo). When the loud accents
 // fall halfway between the beats for several bars, and the drums' mid band agrees, the grid
-// moves half a beat; when the drums' mid band holds a part of a beat away, or a shuffle's beat
-// falls a third after the grid (PhaseCheck), the grid moves there, unless that is half a beat
-// and the kick keeps to the grid; when the chain jumps off the grid and the hi-hats do not
-// follow, the grid holds (PhaseHold). Beats are committed behind a look-ahead and never change
-// afterwards, so the game can rely on the first ones while the rest of the song is still being
-// analysed. It marks where the tempo changed and says how sure it is of what it committed.
+// moves half a beat unless a clear kick keeps to it; when the drums' mid band holds a part of a
+// beat away, or a shuffle's beat falls a third after the grid (PhaseCheck), the grid moves there,
+// unless that is half a beat and the kick keeps to the grid; when the chain jumps off the grid and
+// the hi-hats do not follow, the grid holds (PhaseHold). Beats are committed behind a look-ahead
+// and never change afterwards, so the game can rely on the first ones while the rest of the song is
+// still being analysed. It marks where the tempo changed and says how sure it is of what it
+// committed.
 #pragma once
 
 #include <cstdint>
@@ -65,7 +66,7 @@ class BeatTracker {
   void correctPhase(const OnsetCurves& curves, std::int64_t from, std::int64_t end,
                     std::vector<std::int64_t>& placed);
   bool kickHolds(const OnsetCurves& curves, std::int64_t from, std::int64_t end,
-                 const std::vector<std::int64_t>& placed) const;
+                 const std::vector<std::int64_t>& placed, double ratio) const;
   void weigh(const std::vector<float>& o, std::int64_t from, std::int64_t beat);
   void emit(double frame, std::vector<TrackedBeat>& out);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace engine::rhythm {
@@ -11,6 +12,13 @@ namespace {
 constexpr double HOLD_LOG_RATIO = 0.1;
 // The strongest period's multiples and fractions tried as the beat.
 constexpr double FACTORS[] = {0.25, 1 / 3.0, 0.5, 2 / 3.0, 1.0, 1.5, 2.0, 3.0, 4.0};
+// The pulses 3:2 across a level: half as fast again, and that pulse's octave below. Where both
+// line up with the onsets over the bars better than the level, the level was a cross-rhythm.
+constexpr double CROSS_FACTORS[] = {2 / 3.0, 4 / 3.0};
+// The span (seconds) over which a level's grid is judged: a few bars; and how well the pulses
+// across it must line up, against the level itself.
+constexpr double GRID_SECONDS = 6;
+constexpr double CROSS_MARGIN = 1.0;
 
 // Lags in the inner loop, so it runs over contiguous sums and vectorises; each lag still adds
 // its products in time order.
@@ -48,6 +56,21 @@ double peakLag(const std::vector<float>& r, int lo, int hi) {
   return best + shift;
 }
 
+// A level's mean periodicity over its multiples up to `span` frames (at least the level itself):
+// a pulse at twice or 3:2 the beat lines up with it only on some of them, the beat on all.
+// Every level is judged over the same span, so a beat that wanders weighs them alike.
+float gridPeriodicity(const std::vector<float>& r, double lag, double span) {
+  float sum = 0;
+  int count = 0;
+  for (int k = 1; k == 1 || k * lag <= span; ++k) {
+    if (k * lag + 3 >= static_cast<double>(r.size()))
+      break;
+    sum += std::max(0.0f, periodicityAt(r, k * lag));
+    ++count;
+  }
+  return count > 0 ? sum / count : 0;
+}
+
 float periodicityAt(const std::vector<float>& r, double lag) {
   const int i = static_cast<int>(std::lround(lag));
   if (i < 2 || i + 2 >= static_cast<int>(r.size()))
@@ -55,29 +78,52 @@ float periodicityAt(const std::vector<float>& r, double lag) {
   return std::max({r[i - 1], r[i], r[i + 1]});
 }
 
-// The level with the strongest periodicity once weighed by how readily a listener taps at its
-// tempo.
+namespace {
+
+// A level's periodicity, weighed by how readily a listener taps at its tempo (log scale); lower
+// than any level when `c` is out of range or has no periodicity.
+double levelScore(const std::vector<float>& r, double c, double frameRate, double previousPeriod,
+                  const LevelPreference& preference) {
+  const float strength = periodicityAt(r, c);
+  if (c < frameRate * 60 / MAX_BPM || c > frameRate * 60 / MIN_BPM || strength <= 0)
+    return -1e30;
+  const double octaves = std::log2(60 * frameRate / c / preference.preferredBpm);
+  const double spread = octaves > 0 ? preference.spreadAbove : preference.spreadBelow;
+  const bool held = previousPeriod > 0 && std::abs(std::log(c / previousPeriod)) < HOLD_LOG_RATIO;
+  return std::log(strength * (held ? preference.holdGain : 1.0)) -
+         octaves * octaves / (2 * spread * spread);
+}
+
+}  // namespace
+
 double chooseLevel(const std::vector<float>& r, double period, double frameRate,
                    double previousPeriod, const LevelPreference& preference) {
-  const double minPeriod = frameRate * 60 / MAX_BPM;
-  const double maxPeriod = frameRate * 60 / MIN_BPM;
-  double best = period, bestScore = -1e30;
+  double best = period, bestScore = -1e29;
   for (double factor : FACTORS) {
     const double c = period * factor;
-    const float strength = periodicityAt(r, c);
-    if (c < minPeriod || c > maxPeriod || strength <= 0)
-      continue;
-    const double octaves = std::log2(60 * frameRate / c / preference.preferredBpm);
-    const double spread = octaves > 0 ? preference.spreadAbove : preference.spreadBelow;
-    const bool held = previousPeriod > 0 && std::abs(std::log(c / previousPeriod)) < HOLD_LOG_RATIO;
-    const double score = std::log(strength * (held ? preference.holdGain : 1.0)) -
-                         octaves * octaves / (2 * spread * spread);
+    const double score = levelScore(r, c, frameRate, previousPeriod, preference);
     if (score > bestScore) {
       bestScore = score;
       best = c;
     }
   }
   return best;
+}
+
+bool crossesMetre(const std::vector<float>& r, double period, double frameRate) {
+  const double span = GRID_SECONDS * frameRate;
+  const float own = gridPeriodicity(r, period, span);
+  return own > 0 && std::all_of(std::begin(CROSS_FACTORS), std::end(CROSS_FACTORS), [&](double f) {
+           return gridPeriodicity(r, period * f, span) >= CROSS_MARGIN * own;
+         });
+}
+
+double crossMetreLevel(const std::vector<float>& r, double period, double frameRate) {
+  if (!crossesMetre(r, period, frameRate))
+    return period;
+  // The faster of the two where it can be a beat: the memory may still bring it down an octave.
+  const double faster = period * CROSS_FACTORS[0];
+  return faster >= frameRate * 60 / MAX_BPM ? faster : period * CROSS_FACTORS[1];
 }
 
 namespace {

@@ -52,11 +52,24 @@ struct LevelPreference {
 double chooseLevel(const std::vector<float>& r, double period, double frameRate,
                    double previousPeriod, const LevelPreference& preference = {});
 
+/// Whether the pulses 3:2 across `period` (half as fast again, and that pulse's octave below)
+/// both line up with the multiples of their period in `r` over a few bars at least as well as
+/// `period` does: `period` is then a cross-rhythm, not the beat.
+bool crossesMetre(const std::vector<float>& r, double period, double frameRate);
+
+/// Where crossesMetre(), the pulse half as fast again (or, where that is faster than MAX_BPM,
+/// its octave below); `period` otherwise.
+double crossMetreLevel(const std::vector<float>& r, double period, double frameRate);
+
 /// The lag (frames) of the peak of `r` within [lo, hi], refined between frames by a parabola;
 /// 0 when the range holds no lag of `r`.
 double peakLag(const std::vector<float>& r, int lo, int hi);
 
 /// The strongest mean lagged product of `r` within three frames of `lag`; 0 outside `r`.
 float periodicityAt(const std::vector<float>& r, double lag);
+
+/// The mean of periodicityAt() over the multiples of `lag` up to `span` frames (at least `lag`
+/// itself), negatives counted as 0.
+float gridPeriodicity(const std::vector<float>& r, double lag, double span);
 
 }  // namespace engine::rhythm

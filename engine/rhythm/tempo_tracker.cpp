@@ -77,6 +77,11 @@ bool correctsLevel(double a, double b, double frameRate) {
                      [&](double ratio) { return near(a, b, ratio); });
 }
 
+// Whether the level `level` is one of the pulses 3:2 across `pulse` (periods in frames).
+bool acrossFrom(double pulse, double level) {
+  return near(level, pulse, 2 / 3.0) || near(level, pulse, 4 / 3.0);
+}
+
 // The window's peak near `period`, or `period` itself when the window has none there.
 double refine(const std::vector<float>& r, double period) {
   const int lo = static_cast<int>(std::floor(period * std::exp(-REFINE)));
@@ -108,6 +113,7 @@ void TempoTracker::restart(const std::vector<float>& r, double period, int windo
   remembered_ = 0;
   contrary_ = 0;
   contraryPulses_.clear();
+  crossRhythm_ = false;
   remember(r, windows);
   period_ = period;
 }
@@ -133,11 +139,16 @@ double TempoTracker::update(std::span<const float> onsets, double* periodicity) 
     *periodicity = now.coefficient;
   if (now.period <= 0)
     return period_;
-  const double pulse = chooseLevel(now.r, now.period, frameRate_, period_);
+  double pulse = chooseLevel(now.r, now.period, frameRate_, period_);
   if (period_ <= 0) {
-    restart(now.r, pulse, windowsRead_ == 1 ? FIRST_WINDOW_WEIGHT : 1);
+    const double across = crossMetreLevel(now.r, pulse, frameRate_);
+    restart(now.r, across, windowsRead_ == 1 ? FIRST_WINDOW_WEIGHT : 1);
+    crossRhythm_ = across != pulse;
     return period_;
   }
+  // A level found beneath a cross-rhythm holds against the windows that pull back to it.
+  if (crossRhythm_ && acrossFrom(pulse, period_) && crossesMetre(now.r, pulse, frameRate_))
+    pulse = period_;
   const double atLevel = periodicityAt(now.r, period_), atPulse = periodicityAt(now.r, pulse);
   const bool levelPresent = atLevel >= PRESENT * atPulse;
   if (sameTempo(pulse, period_) || levelPresent)

@@ -1,5 +1,6 @@
 // TempoTracker: the beat period through a piece, one estimate per window of onset curve. The
-// first level is chosen on a long opening stretch; after that a pulse at a multiple or fraction
+// first level is chosen on a long opening stretch (a cross-rhythm there gives way to the beat 3:2
+// across it, which then holds against it); after that a pulse at a multiple or fraction
 // of the level followed (a half-time breakdown, bars of busy hi-hats: it still falls on its
 // beats) moves it only once that same pulse has held for many bars (any run of them, once the
 // level itself has gone from the music), and the periodicity remembered over the
@@ -53,6 +54,7 @@ class TempoTracker {
     int windows;
   };
   std::vector<ContraryPulse> contraryPulses_;  // the pulses of those windows
+  bool crossRhythm_ = false;  // the level was chosen beneath a cross-rhythm of the first window
 };
 
 }  // namespace engine::rhythm

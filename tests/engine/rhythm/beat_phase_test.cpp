@@ -4,7 +4,8 @@
 // the drums' beats and stays there, does not follow loud melody onto the off-beats, and keeps
 // its phase when its chain jumps onto syncopations unless the hi-hats move with it. Off the
 // half-beat a move needs the hi-hats to ride the new beat too, a half-beat move needs the kick
-// not to keep to the grid, and a shuffle locked onto its swung upbeat moves a third of a beat on.
+// not to keep to the grid (bass notes that merely lean on it do not hold it), and a shuffle
+// locked onto its swung upbeat moves a third of a beat on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -263,32 +264,39 @@ TEST(BeatTrackerPhaseTest, FindsTheBeatOfAShuffleLockedOntoItsUpbeat) {
 
 struct KickCase {
   const char* name;
-  double kickPart;  ///< where the low band's accents sit, in parts of a beat
+  float lowOnBeats;    ///< the low band's accents on the beats …
+  float lowOnAnds;     ///< … and on the "and"s
+  float accentOnAnds;  ///< every band's accents on the "and"s (1 on the beats)
+  double expectedPart;
 };
 
 class BeatTrackerKickTest : public testing::TestWithParam<KickCase> {};
 
 TEST_P(BeatTrackerKickTest, MovesHalfABeatOntoTheMidBandOnlyWhereTheKickIsToo) {
-  // A snare on every "and", loud in every band, with the hi-hats on the beats and half-beats:
-  // only the kick says whether the grid is on the beats or half a beat off them.
-  const double kick = GetParam().kickPart;
+  // A snare on every "and", as loud as the beat in every band or louder, with the hi-hats on
+  // the beats and half-beats: only the low band says whether the grid is on the beats or half
+  // a beat off them.
+  const KickCase& c = GetParam();
   const std::vector<float> flux = curve({{0, 1.0f}, {0.5, 0.8f}});
-  const std::vector<float> accent = curve({{0, 1.0f}, {0.5, 1.0f}});
+  const std::vector<float> accent = curve({{0, 1.0f}, {0.5, c.accentOnAnds}});
   const std::vector<float> mid = curve({{0, 0.3f}, {0.5, 1.0f}});
   const std::vector<float> high = curve({{0, 1.0f}, {0.5, 1.0f}});
-  const std::vector<float> low = curve({{kick, 1.0f}});
+  const std::vector<float> low = curve({{0, c.lowOnBeats}, {0.5, c.lowOnAnds}});
   const std::vector<TrackedBeat> beats = track(flux, accent, mid, high, low);
-  const auto [on, late] = lateBeatsOnGrid(beats, kick);
+  const auto [on, late] = lateBeatsOnGrid(beats, c.expectedPart);
   EXPECT_GT(late, 20);
   EXPECT_EQ(on, late);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kick, BeatTrackerKickTest,
-                         testing::Values(KickCase{"OnTheBeatsKeepsTheGrid", 0},
-                                         KickCase{"OnTheAndsMovesIt", 0.5}),
-                         [](const testing::TestParamInfo<KickCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Kick, BeatTrackerKickTest,
+    testing::Values(KickCase{"OnTheBeatsKeepsTheGrid", 1.0f, 0, 1.0f, 0},
+                    KickCase{"OnTheAndsMovesIt", 0, 1.0f, 1.0f, 0.5},
+                    // The "and"s outweigh the beats in every band: the kick still holds.
+                    KickCase{"OnTheBeatsUnderLouderAndsKeepsTheGrid", 1.0f, 0, 1.6f, 0},
+                    // Bass notes leaning on the beats are no kick to hold the grid by.
+                    KickCase{"BassLeaningOnTheBeatsUnderLouderAndsMovesIt", 1.0f, 0.5f, 1.6f, 0.5}),
+    [](const testing::TestParamInfo<KickCase>& info) { return std::string(info.param.name); });
 
 struct HoldCase {
   const char* name;
