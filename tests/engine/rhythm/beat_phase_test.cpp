@@ -16,6 +16,7 @@
 
 #include "engine/rhythm/beat_tracker.h"
 #include "engine/rhythm/phase_check.h"
+#include "tests/engine/rhythm/hand_tracking.h"
 
 namespace engine::rhythm {
 namespace {
@@ -178,21 +179,7 @@ TEST(PhaseCheckTest, ShiftedBeatsKeepTheirSpacingAndStayHalfABeatFromTheLastComm
 std::vector<TrackedBeat> track(const std::vector<float>& flux, const std::vector<float>& accent,
                                const std::vector<float>& mid, const std::vector<float>& high = {},
                                const std::vector<float>& low = {}) {
-  BeatTracker tracker(FRAME_RATE);
-  std::vector<TrackedBeat> beats;
-  const auto lookahead = static_cast<std::int64_t>(BeatTracker::LOOKAHEAD_SECONDS * FRAME_RATE);
-  for (int second = 1; second <= SECONDS; ++second) {
-    const auto commitFrame = static_cast<std::int64_t>(second * FRAME_RATE);
-    const bool final = second == SECONDS;
-    const auto available =
-        final ? flux.size() : std::min<std::size_t>(flux.size(), commitFrame + lookahead);
-    tracker.commit({std::span(flux).first(available), std::span(accent).first(available),
-                    std::span(mid).first(available),
-                    high.empty() ? std::span<const float>() : std::span(high).first(available),
-                    low.empty() ? std::span<const float>() : std::span(low).first(available)},
-                   commitFrame, final, beats);
-  }
-  return beats;
+  return trackByTheSecond(FRAME_RATE, static_cast<int>(SECONDS), flux, accent, mid, high, low);
 }
 
 // How far a beat is from the drums' grid moved `part` of a beat later, in parts of a beat.

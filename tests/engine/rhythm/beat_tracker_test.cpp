@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/rhythm/beat_tracker.h"
+#include "tests/engine/rhythm/hand_tracking.h"
 
 namespace engine::rhythm {
 namespace {
@@ -40,17 +41,8 @@ TEST(BeatTrackerTest, MovesHalfABeatOntoAccentsThatHoldBetweenItsBeats) {
   for (std::size_t t = 0; t < accent.size(); ++t)
     accent[t] += offBeats[t];
 
-  BeatTracker tracker(FRAME_RATE);
-  std::vector<TrackedBeat> beats;
-  const auto lookahead = static_cast<std::int64_t>(BeatTracker::LOOKAHEAD_SECONDS * FRAME_RATE);
-  for (int second = 1; second <= SECONDS; ++second) {
-    const auto commitFrame = static_cast<std::int64_t>(second * FRAME_RATE);
-    const bool final = second == SECONDS;
-    const auto available =
-        final ? flux.size() : std::min<std::size_t>(flux.size(), commitFrame + lookahead);
-    tracker.commit({std::span(flux).first(available), std::span(accent).first(available)},
-                   commitFrame, final, beats);
-  }
+  const std::vector<TrackedBeat> beats =
+      trackByTheSecond(FRAME_RATE, static_cast<int>(SECONDS), flux, accent);
   auto offGrid = [&](const TrackedBeat& b) {
     const double phase = std::fmod(b.frame - firstBeat, period) / period;
     return std::min(phase, 1 - phase);
