@@ -80,19 +80,20 @@ def per_piece(report):
 def analysis_rows(folder):
     found = benchmarks(folder, "rhythm")
     ours = [b for n, b in found.items() if n.startswith("BM_OurTracker")]
-    aubio = [b for n, b in found.items() if n.startswith("BM_Aubio")]
     rows = []
-    if ours and aubio:
-        speed = sum(b["x_realtime"] for b in ours) / len(ours)
-        theirs = sum(b["x_realtime"] for b in aubio) / len(aubio)
-        rows.append(row("analysis speed (`bench_engine_rhythm`)",
-                        f"{speed:.0f}× real time, {speed / theirs:.1f}× aubio's", "≥ 5× aubio's",
-                        speed / theirs >= 5))
+    against = found.get("BM_SpeedAgainstAubio/iterations:1")
+    if against and "x_aubio" in against:
+        rows.append(row("analysis speed, CPU time, best of 9 rounds (`bench_engine_rhythm`)",
+                        f"{against['x_realtime']:.0f}× real time, {against['x_aubio']:.1f}× aubio's",
+                        "≥ 5× aubio's", against["x_aubio"] >= 5))
+    else:
+        rows.append(row("analysis speed (`bench_engine_rhythm`)", MISSING, "≥ 5× aubio's", None))
+    if ours:
         f = sum(b["F"] for b in ours) / len(ours)
         rows.append(row("beat F (±70 ms), generated drum tracks", f"mean {f:.3f}", "mean ≥ 0.99",
                         f >= 0.99))
     else:
-        rows.append(row("analysis speed and beat F", MISSING, "≥ 5× aubio's; F ≥ 0.99", None))
+        rows.append(row("beat F (±70 ms), generated drum tracks", MISSING, "mean ≥ 0.99", None))
     songs = re.search(r"mean F ([\d.]+) over (\d+)", text(folder, "songs.txt"))
     each = per_piece(text(folder, "songs.txt"))
     measured = f"mean {songs.group(1)} over {songs.group(2)} songs" if songs else MISSING

@@ -71,8 +71,9 @@ void Analysis::commitBlock(AnalysisChunk& chunk) {
   if (!options_.beatTracking)
     return;
   std::vector<TrackedBeat> tracked;
-  const OnsetCurves curves{features_.flux(), features_.accentFlux(), features_.midAccentFlux(),
-                           features_.highAccentFlux(), features_.lowAccentFlux()};
+  const OnsetCurves curves{features_.flux(),          features_.accentFlux(),
+                           features_.midAccentFlux(), features_.highAccentFlux(),
+                           features_.lowAccentFlux(), features_.percussiveFlux()};
   beats_.commit(curves, static_cast<std::int64_t>(committed_ * rate), final, tracked);
   for (const TrackedBeat& b : tracked) {
     const double at = std::max(0.0, b.frame / rate + BEAT_OFFSET_SECONDS);

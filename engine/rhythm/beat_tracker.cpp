@@ -189,9 +189,12 @@ void BeatTracker::correctPhase(const OnsetCurves& curves, std::int64_t from, std
   } else if (haveMid && lastBeat_) {
     const std::vector<float> high =
         haveHigh ? prepare(curves.high, from, end) : std::vector<float>{};
-    const double shift = phase_.shiftFor(mid, accent, from, placed, high);
-    if (shift > 0 &&
-        !(std::abs(shift - 0.5) < HALF_BEAT && kickHolds(curves, from, end, placed, KICK_HOLD)))
+    const std::vector<float> percussive = static_cast<std::int64_t>(curves.percussive.size()) >= end
+                                              ? prepare(curves.percussive, from, end)
+                                              : std::vector<float>{};
+    const double shift = phase_.shiftFor(mid, accent, from, placed, high, percussive);
+    if (shift > 0 && !(std::abs(shift - 0.5) < HALF_BEAT && !phase_.drumsLed() &&
+                       kickHolds(curves, from, end, placed, KICK_HOLD)))
       placed = PhaseCheck::shifted(placed, shift, *lastBeat_, period_);
   }
 }
@@ -258,7 +261,13 @@ void BeatTracker::commit(const OnsetCurves& curves, std::int64_t commitFrame, bo
   const std::int64_t tempoFrom = first ? 0 : std::max<std::int64_t>(0, end - window);
   if (tempoEnd - tempoFrom > 2 * frameRate_) {
     double periodicity = 0;
-    const double period = tempo_.update(prepare(flux, tempoFrom, tempoEnd), &periodicity);
+    const auto length = static_cast<std::size_t>(tempoEnd - tempoFrom);
+    const bool snareRead = first && curves.mid.size() >= static_cast<std::size_t>(tempoEnd) &&
+                           curves.low.size() >= static_cast<std::size_t>(tempoEnd);
+    const SnareCurves snare{snareRead ? curves.mid.subspan(tempoFrom, length) : curves.mid,
+                            snareRead ? curves.low.subspan(tempoFrom, length) : curves.low};
+    const double period = tempo_.update(prepare(flux, tempoFrom, tempoEnd), &periodicity,
+                                        snareRead ? &snare : nullptr);
     if (period > 0)
       period_ = period;
     periodicitySum_ += periodicity;

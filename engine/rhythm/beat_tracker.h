@@ -1,13 +1,14 @@
 // BeatTracker: places beats on an onset curve as it grows, by dynamic programming (each beat
 // rewards the onset under it and pays for straying from the local tempo). When the loud accents
-// fall halfway between the beats for several bars, and the drums' mid band agrees, the grid
-// moves half a beat unless a clear kick keeps to it; when the drums' mid band holds a part of a
-// beat away, or a shuffle's beat falls a third after the grid (PhaseCheck), the grid moves there,
-// unless that is half a beat and the kick keeps to the grid; when the chain jumps off the grid and
-// the hi-hats do not follow, the grid holds (PhaseHold). Beats are committed behind a look-ahead
-// and never change afterwards, so the game can rely on the first ones while the rest of the song is
-// still being analysed. It marks where the tempo changed and says how sure it is of what it
-// committed.
+// fall halfway between the beats for several bars, and the drums' mid band agrees, the grid moves
+// half a beat unless a clear kick keeps to it; when the drums' mid band holds a part of a beat
+// away, or a shuffle's beat falls a third after the grid, or the percussive accents and the hi-hats
+// hold the beat elsewhere (PhaseCheck), the grid moves there, unless that is half a beat and the
+// kick keeps to the grid (the percussive accents, the kick's own, overrule it); when the chain
+// jumps off the grid and the hi-hats do not follow, the grid holds (PhaseHold). Beats are committed
+// behind a look-ahead and never change afterwards, so the game can rely on the first ones while the
+// rest of the song is still being analysed. It marks where the tempo changed and says how sure it
+// is of what it committed.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +35,7 @@ struct OnsetCurves {
   std::span<const float> mid = {};   ///< 160–660 Hz, little compressed; empty for none
   std::span<const float> high = {};  ///< above 2.7 kHz (hi-hats), little compressed; or empty
   std::span<const float> low = {};   ///< below 160 Hz (kick, bass), little compressed; or empty
+  std::span<const float> percussive = {};  ///< the median band's rise (the drums); or empty
 };
 
 class BeatTracker {

@@ -53,7 +53,8 @@ FeatureExtractor::FeatureExtractor(const AudioClip& clip)
   bandScale_ = static_cast<float>(2.0 / (fftSize_ * sumSquares));
   frame_.resize(fftSize_);
   bands_.reserve(static_cast<std::size_t>(frameCount_) * FREQUENCY_BANDS);
-  for (auto* curve : {&flux_, &accentFlux_, &midAccentFlux_, &highAccentFlux_, &lowAccentFlux_})
+  for (auto* curve :
+       {&flux_, &accentFlux_, &midAccentFlux_, &highAccentFlux_, &lowAccentFlux_, &percussiveFlux_})
     curve->reserve(static_cast<std::size_t>(frameCount_));
   layoutBands();
 }
@@ -156,13 +157,17 @@ void FeatureExtractor::computeFrame(std::int64_t t) {
   const float accentGain = ACCENT_LOG_GAIN / level_;
   log_.resize(FREQUENCY_BANDS);
   accentLog_.resize(FREQUENCY_BANDS);
+  rise_.assign(FREQUENCY_BANDS, 0.0f);
   float flux = 0, accent = 0, lowAccent = 0, midAccent = 0, highAccent = 0;
+  int rising = 0;
   for (int b = 0; b < FREQUENCY_BANDS; ++b) {
     log_[b] = std::log1p(gain * bands[b]);
     accentLog_[b] = std::log1p(accentGain * bands[b]);
     if (previousLog_.empty())
       continue;
-    flux += std::max(0.0f, log_[b] - previousLog_[b]);
+    rise_[b] = std::max(0.0f, log_[b] - previousLog_[b]);
+    flux += rise_[b];
+    rising += rise_[b] > 0;
     const float rise = std::max(0.0f, accentLog_[b] - previousAccentLog_[b]);
     accent += rise;
     if (b < midFirst_)
@@ -179,6 +184,11 @@ void FeatureExtractor::computeFrame(std::int64_t t) {
   midAccentFlux_.push_back(midAccent);
   highAccentFlux_.push_back(highAccent);
   lowAccentFlux_.push_back(lowAccent);
+  // With half the bands or more not rising the median is 0, as it is in most frames.
+  const auto median = rise_.begin() + FREQUENCY_BANDS / 2;
+  if (rising > FREQUENCY_BANDS / 2)
+    std::nth_element(rise_.begin(), median, rise_.end());
+  percussiveFlux_.push_back(rising > FREQUENCY_BANDS / 2 ? *median : 0.0f);
 }
 
 float FeatureExtractor::volume(std::int64_t first, std::int64_t last) const {

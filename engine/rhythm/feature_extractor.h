@@ -40,6 +40,10 @@ class FeatureExtractor {
   /// … and over the bands below 160 Hz (the kick and the bass notes), which says whether a
   /// snare between the beats is on the "and" or the grid is half a beat off.
   const std::vector<float>& lowAccentFlux() const { return lowAccentFlux_; }
+  /// … and the median over every band of the strongly compressed rise: a drum's hit rises
+  /// across the spectrum, a pitched note in a few bands only, however loud, so this keeps the
+  /// drums and leaves out the melody's syncopations.
+  const std::vector<float>& percussiveFlux() const { return percussiveFlux_; }
   /// The band magnitudes of computed frame `t`: 10 × the RMS amplitude of the signal in each
   /// band, so a full-scale sine reads about 7 in its band.
   const float* bands(std::int64_t t) const {
@@ -87,6 +91,8 @@ class FeatureExtractor {
   std::vector<float> midAccentFlux_;
   std::vector<float> highAccentFlux_;
   std::vector<float> lowAccentFlux_;
+  std::vector<float> percussiveFlux_;
+  std::vector<float> rise_;  // one frame's rise per band, reordered to find the median
   std::vector<float> bands_;
 };
 

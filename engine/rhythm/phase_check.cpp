@@ -33,6 +33,16 @@ constexpr double SHUFFLE_EMPTY = 0.2;  // the most the rest of the beat may hold
 // on one of its beats and the upbeat a third after the next, never both on the same beat.
 constexpr double SHUFFLE_BOTH = 0.5;
 
+// Where the drums hold the beat, when neither rule above answers: at a part of a beat where the
+// hi-hats or ride are nearly as strong as on the grid (HATS_FLOOR) and the percussive accents (a
+// hit across the spectrum, not a pitched note) not far below (DRUMS_FLOOR), the two together
+// DRUMS_RATIO times as strong as on the grid (a ride on every beat under a melody whose swung
+// eighths the chain follows), or the cymbals alone HATS_ALONE times (a crash or an open hat on
+// every beat under a guitar riff's off-beats, as broadband as the drums).
+constexpr double DRUMS_FLOOR = 0.15;
+constexpr double DRUMS_RATIO = 2.5;
+constexpr double HATS_ALONE = 3;
+
 float peakAround(const std::vector<float>& o, std::int64_t at) {
   float v = 0;
   for (std::int64_t t = std::max<std::int64_t>(0, at - 1);
@@ -86,11 +96,31 @@ bool shuffleTurnedAround(const std::vector<double>& a, const std::vector<float>&
   return bothOnTheSameBeats(all, from, placed);
 }
 
+// A profile's value on the grid: its highest within a bin of the beat.
+double onGrid(const std::vector<double>& p) {
+  return std::max({p[BINS - 1], p[0], p[1]});
+}
+
+// The bin off the grid where the percussive profile `p` peaks, when the drums hold the beat there
+// with the hi-hat profile `h` (DRUMS_RATIO, HATS_ALONE); -1 when not.
+int drumsElsewhere(const std::vector<double>& p, const std::vector<double>& h) {
+  int best = NEAREST;
+  for (int i = NEAREST + 1; i <= BINS - NEAREST; ++i) {
+    if (p[i] > p[best])
+      best = i;
+  }
+  const double onP = onGrid(p), onH = onGrid(h);
+  if (p[best] <= 0 || h[best] <= 0 || p[best] < DRUMS_FLOOR * onP || h[best] < HATS_FLOOR * onH)
+    return -1;
+  const bool together = p[best] * h[best] >= DRUMS_RATIO * onP * onH;
+  return together || h[best] >= HATS_ALONE * onH ? best : -1;
+}
+
 }  // namespace
 
 double PhaseCheck::shiftFor(const std::vector<float>& mid, const std::vector<float>& all,
                             std::int64_t from, const std::vector<std::int64_t>& placed,
-                            const std::vector<float>& high) {
+                            const std::vector<float>& high, const std::vector<float>& percussive) {
   if (placed.size() < 3)
     return 0;
   const std::vector<double> m = profile(mid, from, placed);
@@ -110,6 +140,9 @@ double PhaseCheck::shiftFor(const std::vector<float>& mid, const std::vector<flo
     shuffle = shuffleTurnedAround(a, all, from, placed);
     best = shuffle ? THIRD : -1;
   }
+  const bool drums = best < 0 && !percussive.empty();
+  if (drums)
+    best = drumsElsewhere(profile(percussive, from, placed), h);
   if (best < 0) {
     commits_ = 0;
     return 0;
@@ -119,6 +152,7 @@ double PhaseCheck::shiftFor(const std::vector<float>& mid, const std::vector<flo
   if (commits_ < (shuffle ? SHUFFLE_COMMITS : COMMITS))
     return 0;
   commits_ = 0;
+  drumsLed_ = drums;
   return static_cast<double>(best) / BINS;
 }
 

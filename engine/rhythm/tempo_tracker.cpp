@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "engine/rhythm/backbeat.h"
 #include "engine/rhythm/tempo_estimator.h"
 
 namespace engine::rhythm {
@@ -15,7 +16,11 @@ constexpr double MEMORY_KEEP = 0.9;
 // The first window, longer than the others, counts as this many of them.
 constexpr int FIRST_WINDOW_WEIGHT = 12;
 // The memory weighs the levels without favouring the one followed: it is what may correct it.
+// Once the level has been followed for most of a minute it has proven itself over the bars,
+// and a near tie in the memory between it and another octave no longer moves it.
 constexpr LevelPreference MEMORY_PREFERENCE{.holdGain = 1.0};
+constexpr LevelPreference PROVEN_PREFERENCE{.holdGain = 1.05};
+constexpr int PROVEN_WINDOWS = 45;
 // Two periods within this log-ratio are one tempo (a ramp, a refinement).
 constexpr double SAME_TEMPO = 0.15;
 // How many windows in a row must show a pulse related to the level followed, rather than the
@@ -46,8 +51,12 @@ constexpr double CENTRE_MARGIN_OCTAVES = 0.15;
 // periodicity in it holds at least this share of the pulse's: a breakdown with a hit every
 // other beat says nothing about the beat, bars with both say which a listener taps.
 constexpr double PRESENT = 0.6;
-// A level whose periodicity in a window is below this share of the pulse's has gone from it.
+// A level whose periodicity in a window is below this share of the pulse's has gone from it …
 constexpr double GONE = 0.3;
+// … and one holding at least this share still marks the beats: a half-time breakdown whose
+// hi-hats keep every beat is the same song however long it lasts, so a window there does not
+// count towards a multiple or fraction of the level taking over.
+constexpr double HELD = 0.35;
 // The window's own peak is looked for this near (log-ratio) a level it does not choose.
 constexpr double REFINE = 0.06;
 
@@ -115,24 +124,31 @@ void TempoTracker::restart(const std::vector<float>& r, double period, int windo
   contraryPulses_.clear();
   crossRhythm_ = false;
   remember(r, windows);
+  followedSince_ = windowsRead_;
   period_ = period;
 }
 
-bool TempoTracker::pullsAway(double pulse, bool levelGone) {
+bool TempoTracker::pullsAway(double pulse, double share) {
   ++contrary_;
   auto same = std::find_if(contraryPulses_.begin(), contraryPulses_.end(),
                            [&](const ContraryPulse& c) { return sameTempo(c.period, pulse); });
   if (same == contraryPulses_.end())
     same = contraryPulses_.insert(contraryPulses_.end(), {pulse, 0});
-  ++same->windows;
+  const int needed = windowsToChange(pulse, period_);
+  if (needed < OCTAVE_WINDOWS || share < HELD)
+    ++same->windows;
+  // A pulse with no more periodicity in the window than the level itself wins only by lying
+  // nearer the tempo a listener prefers: no new tempo.
+  if (share >= 1)
+    return false;
   // While the level keeps some periodicity of its own, windows that each pull elsewhere (a
   // pulse at 2.5 beats, then one at 1.5) are no new tempo: the pulse that takes over must have
   // won enough of them itself. Once the level has gone from the music, any run of them is.
-  const int needed = windowsToChange(pulse, period_);
-  return same->windows >= needed || (levelGone && contrary_ >= needed);
+  return same->windows >= needed || (share < GONE && contrary_ >= needed);
 }
 
-double TempoTracker::update(std::span<const float> onsets, double* periodicity) {
+double TempoTracker::update(std::span<const float> onsets, double* periodicity,
+                            const SnareCurves* snare) {
   ++windowsRead_;
   const Periodicity now = measurePeriodicity(onsets, frameRate_);
   if (periodicity)
@@ -142,27 +158,33 @@ double TempoTracker::update(std::span<const float> onsets, double* periodicity) 
   double pulse = chooseLevel(now.r, now.period, frameRate_, period_);
   if (period_ <= 0) {
     const double across = crossMetreLevel(now.r, pulse, frameRate_);
-    restart(now.r, across, windowsRead_ == 1 ? FIRST_WINDOW_WEIGHT : 1);
-    crossRhythm_ = across != pulse;
+    // A listener taps the level the snare's backbeat marks, where its hits say so clearly.
+    const double backbeat = snare ? backbeatLevel(*snare, across, frameRate_) : 0;
+    const double level = backbeat > 0 ? backbeat : across;
+    restart(now.r, level, windowsRead_ == 1 ? FIRST_WINDOW_WEIGHT : 1);
+    crossRhythm_ = level == across && across != pulse;
     return period_;
   }
   // A level found beneath a cross-rhythm holds against the windows that pull back to it.
   if (crossRhythm_ && acrossFrom(pulse, period_) && crossesMetre(now.r, pulse, frameRate_))
     pulse = period_;
   const double atLevel = periodicityAt(now.r, period_), atPulse = periodicityAt(now.r, pulse);
-  const bool levelPresent = atLevel >= PRESENT * atPulse;
+  // The level's periodicity in the window as a share of the pulse's.
+  const double share = atPulse > 0 ? atLevel / atPulse : 1;
+  const bool levelPresent = share >= PRESENT;
   if (sameTempo(pulse, period_) || levelPresent)
     remember(now.r, 1);
   const double strongest = strongestPeriod(memory_, frameRate_);
+  const LevelPreference& weighing =
+      windowsRead_ - followedSince_ >= PROVEN_WINDOWS ? PROVEN_PREFERENCE : MEMORY_PREFERENCE;
   const double remembered =
-      strongest > 0 ? chooseLevel(memory_, strongest, frameRate_, period_, MEMORY_PREFERENCE)
-                    : period_;
+      strongest > 0 ? chooseLevel(memory_, strongest, frameRate_, period_, weighing) : period_;
   const double level = correctsLevel(remembered, period_, frameRate_) ? remembered : period_;
   if (sameTempo(pulse, period_)) {
     contrary_ = 0;
     contraryPulses_.clear();
     period_ = sameTempo(pulse, level) ? pulse : refine(now.r, level);
-  } else if (!pullsAway(pulse, atLevel < GONE * atPulse)) {
+  } else if (!pullsAway(pulse, share)) {
     // A window where the level has little periodicity of its own cannot place its peak: refined
     // there, the level would drift off until the pulse no longer looked related to it.
     period_ = levelPresent ? refine(now.r, level) : level;
