@@ -31,19 +31,19 @@ constexpr double ON_EVERY = 0.25;
 // tempo: the backbeat is not looked for there.
 constexpr double SLOWEST_BACKBEAT_BPM = 70;
 
-// The mid band's hits less the kick's: each curve against its own mean over the stretch.
-std::vector<float> snareCurve(const SnareCurves& c) {
-  const std::size_t n = std::min(c.mid.size(), c.low.size());
-  double midSum = 0, lowSum = 0;
+// A band's hits less the kick's: each curve against its own mean over the stretch.
+std::vector<float> lessTheKick(std::span<const float> band, std::span<const float> low) {
+  const std::size_t n = std::min(band.size(), low.size());
+  double bandSum = 0, lowSum = 0;
   for (std::size_t t = 0; t < n; ++t) {
-    midSum += c.mid[t];
-    lowSum += c.low[t];
+    bandSum += band[t];
+    lowSum += low[t];
   }
-  const double midMean = std::max(midSum / std::max<std::size_t>(n, 1), 1e-9);
+  const double bandMean = std::max(bandSum / std::max<std::size_t>(n, 1), 1e-9);
   const double lowMean = std::max(lowSum / std::max<std::size_t>(n, 1), 1e-9);
   std::vector<float> s(n);
   for (std::size_t t = 0; t < n; ++t)
-    s[t] = static_cast<float>(std::max(0.0, c.mid[t] / midMean - c.low[t] / lowMean));
+    s[t] = static_cast<float>(std::max(0.0, band[t] / bandMean - low[t] / lowMean));
   return s;
 }
 
@@ -106,12 +106,9 @@ double recurrence(const std::vector<int>& hits, double lag, int frames) {
   return counted > 0 ? static_cast<double>(with) / counted : 0;
 }
 
-}  // namespace
-
-double backbeatLevel(const SnareCurves& curves, double period, double frameRate) {
-  if (period <= 0 || frameRate <= 0)
-    return 0;
-  const std::vector<float> s = snareCurve(curves);
+// The level among `period`, half and twice it at which the strong hits of `s` recur every other
+// beat and not on every beat; 0 for none.
+double backbeatOn(const std::vector<float>& s, double period, double frameRate) {
   const std::vector<int> hits = strongHits(s, frameRate);
   if (static_cast<int>(hits.size()) < MIN_HITS)
     return 0;
@@ -124,6 +121,19 @@ double backbeatLevel(const SnareCurves& curves, double period, double frameRate)
       return level;
   }
   return 0;
+}
+
+}  // namespace
+
+double backbeatLevel(const SnareCurves& curves, double period, double frameRate) {
+  if (period <= 0 || frameRate <= 0)
+    return 0;
+  const double fromBand = backbeatOn(lessTheKick(curves.mid, curves.low), period, frameRate);
+  if (fromBand > 0 || curves.percussive.empty())
+    return fromBand;
+  // A pitched part loud in the snare's band can hide its hits there; across the spectrum a
+  // snare still rises where a note does not.
+  return backbeatOn(lessTheKick(curves.percussive, curves.low), period, frameRate);
 }
 
 }  // namespace engine::rhythm

@@ -22,9 +22,11 @@ constexpr double TEMPO_CHANGE = 0.04;
 // … and this far from the beat before, a beat that did not keep the tempo.
 constexpr double STEADY = 0.02;
 // The accents halfway between the beats placed must beat those on them by this ratio, in
-// PHASE_FLIP_COMMITS commits in a row (several bars of look-ahead), for the grid to move half a
+// PHASE_FLIP_COMMITS commits (several bars of look-ahead), for the grid to move half a
 // beat: the swung or syncopated off-beats of a groove often outnumber its beats on the onset
-// curve, while its loudest hits, kick and snare, still fall on the beats.
+// curve, while its loudest hits, kick and snare, still fall on the beats. A commit in which they
+// only lean there (above the beats, short of the ratio) neither counts nor starts the count again:
+// a quieter bar or a fill between loud ones still favours the same grid.
 constexpr double PHASE_FLIP_RATIO = 1.3;
 constexpr int PHASE_FLIP_COMMITS = 4;
 // Points between two beats where the confidence looks for onsets that compete with them.
@@ -129,8 +131,8 @@ std::vector<std::int64_t> BeatTracker::placeBeats(const std::vector<float>& o, s
 
 // Whether the accents `a` (frames from `from`) halfway between the beats placed have stood out
 // above those on the beats, with the mid accents `mid` (empty when there are none) at least as
-// strong there, long enough to move the grid; counts the commits in a row that said
-// so, and starts again once it moves.
+// strong there, long enough to move the grid; counts the commits that said so, and starts again
+// once it moves or once the beats placed hold their own.
 bool BeatTracker::offBeatsStronger(const std::vector<float>& a, const std::vector<float>& mid,
                                    std::int64_t from, const std::vector<std::int64_t>& placed) {
   if (!lastBeat_ || placed.size() < 3)
@@ -147,7 +149,10 @@ bool BeatTracker::offBeatsStronger(const std::vector<float>& a, const std::vecto
   }
   // Loud off-beats that the drums' mid band does not carry are the melody's, not the beat.
   const bool drumsAgree = mid.empty() || midOff >= midOn;
-  phaseFlips_ = off > PHASE_FLIP_RATIO * on && drumsAgree ? phaseFlips_ + 1 : 0;
+  if (off > PHASE_FLIP_RATIO * on && drumsAgree)
+    ++phaseFlips_;
+  else if (!(off > on && drumsAgree))
+    phaseFlips_ = 0;
   if (phaseFlips_ < PHASE_FLIP_COMMITS)
     return false;
   phaseFlips_ = 0;
@@ -262,10 +267,13 @@ void BeatTracker::commit(const OnsetCurves& curves, std::int64_t commitFrame, bo
   if (tempoEnd - tempoFrom > 2 * frameRate_) {
     double periodicity = 0;
     const auto length = static_cast<std::size_t>(tempoEnd - tempoFrom);
-    const bool snareRead = first && curves.mid.size() >= static_cast<std::size_t>(tempoEnd) &&
-                           curves.low.size() >= static_cast<std::size_t>(tempoEnd);
-    const SnareCurves snare{snareRead ? curves.mid.subspan(tempoFrom, length) : curves.mid,
-                            snareRead ? curves.low.subspan(tempoFrom, length) : curves.low};
+    // The first window's stretch of each accent curve, empty where a curve does not reach it.
+    auto stretch = [&](std::span<const float> c) {
+      return c.size() >= static_cast<std::size_t>(tempoEnd) ? c.subspan(tempoFrom, length)
+                                                            : std::span<const float>{};
+    };
+    const SnareCurves snare{stretch(curves.mid), stretch(curves.low), stretch(curves.percussive)};
+    const bool snareRead = first && !snare.mid.empty() && !snare.low.empty();
     const double period = tempo_.update(prepare(flux, tempoFrom, tempoEnd), &periodicity,
                                         snareRead ? &snare : nullptr);
     if (period > 0)

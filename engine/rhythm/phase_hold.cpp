@@ -6,8 +6,9 @@
 namespace engine::rhythm {
 namespace {
 
-// The held grid's hi-hat accents must beat the jumped chain's by this ratio to keep it.
-constexpr double VETO_RATIO = 1.5;
+// The held grid's hi-hat accents must beat the jumped chain's by this ratio to keep it: a crash
+// or ride washing over every beat under a broadband riff stands little above its own tail.
+constexpr double VETO_RATIO = 1.2;
 
 float peakAround(const std::vector<float>& o, std::int64_t at) {
   float v = 0;
@@ -25,7 +26,7 @@ double meanPeak(const std::vector<float>& o, std::int64_t from,
   return beats.empty() ? 0 : sum / static_cast<double>(beats.size());
 }
 
-// The frame within one of `at` where o is highest.
+// The frame within one of `at` where o (one value per frame from `from`) is highest.
 std::int64_t onPeak(const std::vector<float>& o, std::int64_t from, std::int64_t at) {
   std::int64_t best = at;
   for (std::int64_t t = at - 1; t <= at + 1; ++t) {
@@ -69,7 +70,6 @@ std::vector<std::int64_t> PhaseHold::heldGrid(const std::vector<float>& o, std::
       anchor_.reset();
     return {};
   }
-  candidateAnchor_ = anchor;
   return held;
 }
 
@@ -77,7 +77,9 @@ bool PhaseHold::keep(const std::vector<float>& high, std::int64_t from,
                      const std::vector<std::int64_t>& placed,
                      const std::vector<std::int64_t>& held) {
   if (meanPeak(high, from, held) > VETO_RATIO * meanPeak(high, from, placed)) {
-    anchor_ = candidateAnchor_;
+    // The grid goes on from the hi-hats' own hit, not from the old anchor: a tempo a fraction
+    // off would carry a grid extrapolated over many bars off the beat it holds.
+    anchor_ = onPeak(high, from, held.front());
     return true;
   }
   anchor_.reset();

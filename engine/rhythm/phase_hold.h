@@ -1,7 +1,8 @@
 // PhaseHold: keeps the beat's phase when the tracker's chain jumps off its grid onto a pile of
 // syncopations (slap bass, clavs and ghost notes on the sixteenth before each beat), unless
 // the hi-hats' accents moved with it: a groove's accented hats keep to its beats and
-// half-beats. BeatTracker asks it once per commit, before PhaseCheck.
+// half-beats. The grid held goes on from the hi-hats' own hits, commit by commit. BeatTracker asks
+// it once per commit, before PhaseCheck.
 #pragma once
 
 #include <cstdint>
@@ -25,14 +26,14 @@ class PhaseHold {
                                      const std::vector<std::int64_t>& placed);
 
   /// After heldGrid() answered `held`: whether to keep it, because the hi-hat accents `high`
-  /// (one value per frame from `from`) on it stand well above those on `placed`. When not, the
-  /// grid follows the jump from the next commit on.
+  /// (one value per frame from `from`) on it stand well above those on `placed`; the grid held
+  /// then goes on from the hi-hats' hit nearest its first beat. When not, the grid follows the
+  /// jump from the next commit on.
   bool keep(const std::vector<float>& high, std::int64_t from,
             const std::vector<std::int64_t>& placed, const std::vector<std::int64_t>& held);
 
  private:
   std::optional<std::int64_t> anchor_;  // a beat of the grid held; none: the last committed
-  std::int64_t candidateAnchor_ = 0;    // the anchor heldGrid() measured from
 };
 
 }  // namespace engine::rhythm

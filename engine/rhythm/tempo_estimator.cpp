@@ -10,8 +10,11 @@ namespace {
 
 // The level followed so far is held when within HOLD_LOG_RATIO of the previous period.
 constexpr double HOLD_LOG_RATIO = 0.1;
-// The strongest period's multiples and fractions tried as the beat.
-constexpr double FACTORS[] = {0.25, 1 / 3.0, 0.5, 2 / 3.0, 1.0, 1.5, 2.0, 3.0, 4.0};
+// The strongest period's multiples and fractions tried as the beat: one metrical step from it,
+// no more. Two octaves faster, the strongest period is a half bar (kick to snare) and its fourth
+// the even eighths under it, which recur more evenly than the beats when a kick falls on an
+// "and": a listener still taps the beat that splits the half bar in two.
+constexpr double FACTORS[] = {1 / 3.0, 0.5, 2 / 3.0, 1.0, 1.5, 2.0, 3.0};
 // The pulses 3:2 across a level: half as fast again, and that pulse's octave below. Where both
 // line up with the onsets over the bars better than the level, the level was a cross-rhythm.
 constexpr double CROSS_FACTORS[] = {2 / 3.0, 4 / 3.0};

@@ -1,5 +1,5 @@
 // Tempo from an onset curve: the strongest periodicity by autocorrelation, refined on its
-// multiples, then among its multiples and fractions (×2, ×3, ÷2, ÷3, …) the level whose
+// multiples, then among its multiples and fractions (×2, ×3, ÷2, ÷3, 3:2) the level whose
 // periodicity is strongest once weighed by how readily a listener taps at that tempo (most
 // readily near 110 BPM). The level followed so far is held unless the evidence against it is
 // clear.
@@ -47,8 +47,9 @@ struct LevelPreference {
   double holdGain = 1.4;
 };
 
-/// Among the multiples and fractions of `period` (frames), the beat a listener most readily
-/// taps, judged on `r`; `previousPeriod` (0 for none) is the level followed so far.
+/// Among the multiples and fractions of `period` (frames) up to three times and a third of it,
+/// the beat a listener most readily taps, judged on `r`; `previousPeriod` (0 for none) is the level
+/// followed so far.
 double chooseLevel(const std::vector<float>& r, double period, double frameRate,
                    double previousPeriod, const LevelPreference& preference = {});
 

@@ -1,6 +1,7 @@
 // The backbeat from the snare's strong hits, drawn by hand as accent curves: the level at which
 // they land on every other beat and not on every one is found, and nothing is said where the
-// hits are too few, an even stream, the kick's, or slower than a backbeat; the tempo tracker's
+// hits are too few, an even stream, the kick's, or slower than a backbeat; where a pitched part
+// hides them in the snare's band the percussive curve says it; the tempo tracker's
 // first level then follows the backbeat over an even stream that runs twice as fast.
 #include <gtest/gtest.h>
 
@@ -95,6 +96,20 @@ INSTANTIATE_TEST_SUITE_P(Curves, TempoBackbeatTest,
                          [](const testing::TestParamInfo<BackbeatCase>& info) {
                            return info.param.name;
                          });
+
+// A pitched part's stabs, loud in the snare's band nine and seven sixteenths apart, make the
+// band's strongest hits irregular; the percussive curve, which a note does not lift across the
+// spectrum, still shows the snare on 2 and 4.
+TEST(TempoBackbeatTest, APitchedPartInTheBandLeavesThePercussiveCurveToSay) {
+  std::vector<float> mid = flat(), low = flat(), percussive = flat();
+  addHits(mid, 90, 4, 0.75, 1.0f);
+  addHits(mid, 90, 4, 3, 1.0f);
+  addHits(mid, 90, 2, 1, 0.4f);
+  addHits(low, 90, 2, 0, 1.0f);
+  addHits(percussive, 90, 2, 1, 1.0f);
+  EXPECT_EQ(backbeatLevel({mid, low}, periodOf(180), FRAME_RATE), 0);
+  EXPECT_NEAR(backbeatLevel({mid, low, percussive}, periodOf(180), FRAME_RATE), periodOf(90), 0.01);
+}
 
 // An even stream at 180 BPM whose neighbours pair up (loud, loud, soft, soft) has more
 // periodicity one beat apart than two: alone it makes 180 the first level.

@@ -1,8 +1,10 @@
 // The beat's phase on onset curves made by hand: PhaseCheck answers with the part of a beat at
 // which the drums' mid-band accents hold, only once they have held for several commits and
 // never for a mid-band hit that the other bands do not carry; the tracker moves its grid onto
-// the drums' beats and stays there, does not follow loud melody onto the off-beats, and keeps
-// its phase when its chain jumps onto syncopations unless the hi-hats move with it. Off the
+// the drums' beats and stays there (a half-beat move too when the accents there only lean above
+// the grid between loud bars), does not follow loud melody onto the off-beats, and keeps
+// its phase when its chain jumps onto syncopations unless the hi-hats move with it (even a
+// crash's washed-out hits), going on from the hats' own hits under a tempo slightly off. Off the
 // half-beat a move needs the hi-hats to ride the new beat too, a half-beat move needs the kick
 // not to keep to the grid (bass notes that merely lean on it do not hold it), and a shuffle
 // locked onto its swung upbeat moves a third of a beat on.
@@ -16,6 +18,7 @@
 
 #include "engine/rhythm/beat_tracker.h"
 #include "engine/rhythm/phase_check.h"
+#include "engine/rhythm/phase_hold.h"
 #include "tests/engine/rhythm/hand_tracking.h"
 
 namespace engine::rhythm {
@@ -249,6 +252,28 @@ TEST(BeatTrackerPhaseTest, FindsTheBeatOfAShuffleLockedOntoItsUpbeat) {
   EXPECT_EQ(on, late);
 }
 
+TEST(BeatTrackerPhaseTest, MovesHalfABeatWhereTheAccentsThereOnlyLeanBetweenLoudBars) {
+  // The chain starts on the busier off-beats. The accents on the beats stand well above them for
+  // a few seconds, then only lean above them for a few more, and so on: the leaning bars still
+  // favour the beats, so they must not start the count again.
+  constexpr double BLOCK_A = 3, BLOCK_B = 4;  // seconds well above, seconds leaning
+  const std::vector<float> flux = curve({{0, 0.6f}, {0.5, 1.0f}});
+  std::vector<float> accent = curve({{0.5, 1.0f}});
+  for (double from = 0; from < SECONDS; from += BLOCK_A + BLOCK_B) {
+    const std::vector<float> strong = curve({{0, 1.6f, from, from + BLOCK_A}});
+    const std::vector<float> weak = curve({{0, 1.1f, from + BLOCK_A, from + BLOCK_A + BLOCK_B}});
+    for (std::size_t t = 0; t < accent.size(); ++t)
+      accent[t] += strong[t] + weak[t];
+  }
+  const std::vector<float> mid = curve({{0, 1.1f}, {0.5, 1.0f}});
+  const std::vector<TrackedBeat> beats = track(flux, accent, mid);
+  ASSERT_FALSE(beats.empty());
+  EXPECT_GT(offGrid(beats.front()), 0.2) << "starts on the off-beats";
+  const auto [on, late] = lateBeatsOnGrid(beats);
+  EXPECT_GT(late, 20);
+  EXPECT_EQ(on, late);
+}
+
 struct KickCase {
   const char* name;
   float lowOnBeats;    ///< the low band's accents on the beats …
@@ -312,10 +337,46 @@ TEST_P(BeatTrackerHoldTest, KeepsThePhaseUnlessTheHiHatsMoveWithTheJump) {
 
 INSTANTIATE_TEST_SUITE_P(Hats, BeatTrackerHoldTest,
                          testing::Values(HoldCase{"StayOnTheBeat", 1.0f, 0.2f, 0},
+                                         // A crash's wash: the beats stand little above the pile.
+                                         HoldCase{"StayOnWashedOutCymbals", 1.0f, 0.9f, 0},
                                          HoldCase{"MoveWithTheJump", 0.2f, 1.0f, PILE_PART}),
                          [](const testing::TestParamInfo<HoldCase>& info) {
                            return std::string(info.param.name);
                          });
+
+TEST(PhaseHoldTest, TheHeldGridGoesOnFromTheHiHatsWhenTheTempoIsSlightlyOff) {
+  // The chain sits on syncopations piled before each beat, the hi-hats keep to the beats, and
+  // the tempo the hold is given is 1 % slow: a grid extrapolated from where the hold began
+  // would leave the hats within a few bars.
+  const std::vector<float> flux = curve({{0, 0.5f}, {PILE_PART, 3.0f}});
+  const std::vector<float> hats = curve({{0, 1.0f}});
+  const double period = 1.01 * PERIOD;
+  const auto lookahead = std::lround(BeatTracker::LOOKAHEAD_SECONDS * FRAME_RATE);
+  PhaseHold hold;
+  std::int64_t lastBeat = std::lround(FIRST_BEAT);
+  int commits = 0;
+  while (lastBeat + lookahead < static_cast<std::int64_t>(flux.size())) {
+    const std::int64_t from = lastBeat, end = from + lookahead;
+    std::vector<std::int64_t> placed;
+    for (double t = FIRST_BEAT + PILE_PART * PERIOD; t < static_cast<double>(end); t += PERIOD) {
+      if (t > static_cast<double>(from) + PERIOD / 2)
+        placed.push_back(std::lround(t));
+    }
+    const std::vector<float> o(flux.begin() + from, flux.begin() + end);
+    const std::vector<float> high(hats.begin() + from, hats.begin() + end);
+    const std::vector<std::int64_t> held = hold.heldGrid(o, from, end, lastBeat, period, placed);
+    ASSERT_FALSE(held.empty()) << "commit " << commits;
+    ASSERT_TRUE(hold.keep(high, from, placed, held)) << "commit " << commits;
+    for (std::int64_t b : held) {
+      if (b >= from + std::lround(FRAME_RATE))
+        break;
+      EXPECT_LT(offGrid(TrackedBeat{static_cast<double>(b)}) * PERIOD, 1.5) << "frame " << b;
+      lastBeat = b;
+    }
+    ++commits;
+  }
+  EXPECT_GT(commits, 20);
+}
 
 }  // namespace
 }  // namespace engine::rhythm

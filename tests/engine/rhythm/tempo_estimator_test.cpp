@@ -54,5 +54,38 @@ INSTANTIATE_TEST_SUITE_P(Curves, TempoLevelTest,
                            return std::string(info.param.name);
                          });
 
+// Eight bars of a soft groove at 96 BPM, sixteenth by sixteenth: bells on every eighth, hi-hats
+// on the eighths between the beats, a kick on 1 and on the "and" of 3, a snare on 3. Its
+// strongest periodicity is the half bar, kick to snare; the eighths recur more evenly than the
+// beats (the kick on the "and" of 3 lands on an eighth, not on a beat), yet a listener taps the
+// beat the half bar falls in two, not the eighths it falls in four.
+std::vector<float> softGroove(double bpm) {
+  constexpr float BELL = 0.3f, HAT = 0.4f, KICK = 1.0f, SNARE = 1.0f;
+  std::vector<float> steps(16, 0.0f);
+  for (int s = 0; s < 16; s += 2)
+    steps[s] += BELL;
+  for (int s = 2; s < 16; s += 4)
+    steps[s] += HAT;
+  steps[0] += KICK;
+  steps[10] += KICK;
+  steps[8] += SNARE;
+  const double sixteenth = 15 * FRAME_RATE / bpm;
+  std::vector<float> o(static_cast<std::size_t>(8 * 4 * 60 / bpm * FRAME_RATE), 0.0f);
+  for (int k = 0; (k + 1) * sixteenth < o.size(); ++k) {
+    const auto at = static_cast<std::size_t>(std::lround(k * sixteenth)) + 1;
+    const float peak = steps[k % 16];
+    o[at - 1] += 0.5f * peak;
+    o[at] += peak;
+    o[at + 1] += 0.5f * peak;
+  }
+  return o;
+}
+
+TEST(TempoHalfBarTest, CountsTheBeatTheHalfBarFallsInTwo) {
+  const double period = estimatePeriod(softGroove(96), FRAME_RATE, 0);
+  ASSERT_GT(period, 0);
+  EXPECT_NEAR(60 * FRAME_RATE / period, 96, 2);
+}
+
 }  // namespace
 }  // namespace engine::rhythm
