@@ -23,6 +23,14 @@ constexpr LevelPreference PROVEN_PREFERENCE{.holdGain = 1.05};
 constexpr int PROVEN_WINDOWS = 45;
 // Two periods within this log-ratio are one tempo (a ramp, a refinement).
 constexpr double SAME_TEMPO = 0.15;
+// The windows, about a second apart and each a few seconds past its commit, that end inside the
+// opening stretch the first level was chosen on: there the long stretch outweighs a short
+// window's peak, which moves the level only within OPENING_DRIFT (log-ratio), a refinement;
+// unless the opening had little periodicity (a coefficient under WEAK_OPENING: legato strings,
+// no beat to speak of), which leaves its level too rough to hold the windows to.
+constexpr int OPENING_WINDOWS = 26;
+constexpr double OPENING_DRIFT = 0.08;
+constexpr double WEAK_OPENING = 0.2;
 // How many windows in a row must show a pulse related to the level followed, rather than the
 // level itself, before it is taken as the new beat. Whole multiples and fractions, and the
 // odd pulses that the bars of a groove draw (2.5 beats), only after half a minute: a breakdown
@@ -101,6 +109,11 @@ double refine(const std::vector<float>& r, double period) {
 
 }  // namespace
 
+bool TempoTracker::heldToTheOpening(double pulse) const {
+  return windowsRead_ <= OPENING_WINDOWS && openingStrength_ >= WEAK_OPENING &&
+         std::abs(std::log(pulse / period_)) >= OPENING_DRIFT;
+}
+
 std::int64_t TempoTracker::firstWindowEnd(std::int64_t available) const {
   return std::min(available, static_cast<std::int64_t>(FIRST_WINDOW_SECONDS * frameRate_));
 }
@@ -162,6 +175,7 @@ double TempoTracker::update(std::span<const float> onsets, double* periodicity,
     const double backbeat = snare ? backbeatLevel(*snare, across, frameRate_) : 0;
     const double level = backbeat > 0 ? backbeat : across;
     restart(now.r, level, windowsRead_ == 1 ? FIRST_WINDOW_WEIGHT : 1);
+    openingStrength_ = now.coefficient;
     crossRhythm_ = level == across && across != pulse;
     return period_;
   }
@@ -183,7 +197,8 @@ double TempoTracker::update(std::span<const float> onsets, double* periodicity,
   if (sameTempo(pulse, period_)) {
     contrary_ = 0;
     contraryPulses_.clear();
-    period_ = sameTempo(pulse, level) ? pulse : refine(now.r, level);
+    if (!heldToTheOpening(pulse))
+      period_ = sameTempo(pulse, level) ? pulse : refine(now.r, level);
   } else if (!pullsAway(pulse, share)) {
     // A window where the level has little periodicity of its own cannot place its peak: refined
     // there, the level would drift off until the pulse no longer looked related to it.

@@ -48,14 +48,18 @@ class TempoTracker {
   // Counts a window whose pulse is `pulse`, not the level followed (`share`: the level's own
   // periodicity there as a share of the pulse's); whether that pulse now replaces it.
   bool pullsAway(double pulse, double share);
+  // Whether a window's pulse, the same tempo as the level, is too far off it to follow yet: the
+  // window ends inside a clear opening, whose level it may only refine.
+  bool heldToTheOpening(double pulse) const;
 
   double frameRate_;
   double period_ = 0;
-  std::vector<float> memory_;  // the windows' mean lagged products, older ones fading
-  int remembered_ = 0;         // windows in memory_
-  int windowsRead_ = 0;        // update() calls
-  int followedSince_ = 0;      // the window the level was last chosen afresh at
-  int contrary_ = 0;           // windows in a row whose pulse was not the level followed
+  std::vector<float> memory_;   // the windows' mean lagged products, older ones fading
+  int remembered_ = 0;          // windows in memory_
+  int windowsRead_ = 0;         // update() calls
+  double openingStrength_ = 0;  // the first window's periodicity coefficient
+  int followedSince_ = 0;       // the window the level was last chosen afresh at
+  int contrary_ = 0;            // windows in a row whose pulse was not the level followed
   struct ContraryPulse {
     double period;
     int windows;

@@ -2,11 +2,13 @@
 // at a time: where the level has next to no periodicity of its own, a half-time stretch over
 // faint, loosely timed onsets must not walk it off until the half-time pulse no longer looks
 // related and takes over at once; windows that each pull to a different pulse move it only once
-// the level has gone from them.
+// the level has gone from them; inside the opening stretch the first level was chosen on, a
+// short window only refines it.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -99,6 +101,61 @@ INSTANTIATE_TEST_SUITE_P(
         // The beat has gone, and 4:3 and half-time bars take turns: the music has moved on.
         PullCase{"LevelGone", 120, 0, {4 / 3.0, 2}, 90}),
     [](const testing::TestParamInfo<PullCase>& info) { return std::string(info.param.name); });
+
+struct OpeningCase {
+  const char* name;
+  double pulseBpm;      ///< the short windows' pulse, a little off the opening's 120
+  bool weakOpening;     ///< the opening's beats under loud random onsets: little periodicity
+  double openingAfter;  ///< the tempo followed while the windows end inside the opening
+};
+
+void PrintTo(const OpeningCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// Onsets of random height in every frame, up to `peak`, the same from run to run.
+void addNoise(std::vector<float>& o, float peak) {
+  unsigned state = 12345;
+  for (float& v : o) {
+    state = state * 1664525u + 1013904223u;
+    v += peak * static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+  }
+}
+
+class TempoOpeningTest : public testing::TestWithParam<OpeningCase> {};
+
+// Inside the opening stretch the first level was chosen on, a short window's peak refines the
+// level but does not move it by a tenth (unless the opening had little periodicity); past the
+// opening, the same pulse is the tempo.
+TEST_P(TempoOpeningTest, AShortWindowInsideTheOpeningOnlyRefinesTheLevel) {
+  const OpeningCase& c = GetParam();
+  TempoTracker tracker(FRAME_RATE);
+  std::vector<float> opening = window(TempoTracker::FIRST_WINDOW_SECONDS);
+  addHits(opening, 0, 0.5, 1.6f);
+  if (c.weakOpening)
+    addNoise(opening, 4.0f);
+  double coefficient = 0;
+  ASSERT_NEAR(bpm(tracker.update(opening, &coefficient)), 120, 2);
+  ASSERT_EQ(coefficient < 0.2, c.weakOpening) << "the opening's periodicity " << coefficient;
+  std::vector<float> o = window(WINDOW_SECONDS);
+  addHits(o, 0, 60 / c.pulseBpm, 1.6f);
+  double period = 0;
+  for (int w = 0; w < 20; ++w)
+    period = tracker.update(o);
+  EXPECT_NEAR(bpm(period), c.openingAfter, 0.015 * c.openingAfter);
+  for (int w = 0; w < 10; ++w)
+    period = tracker.update(o);
+  EXPECT_NEAR(bpm(period), c.pulseBpm, 0.015 * c.pulseBpm);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Curves, TempoOpeningTest,
+    testing::Values(OpeningCase{"TenthFaster", 132, false, 120},
+                    OpeningCase{"TenthSlower", 109, false, 120},
+                    OpeningCase{"Refinement", 124, false, 124},
+                    // A level read on little periodicity is too rough to hold the windows to.
+                    OpeningCase{"WeakOpening", 132, true, 132}),
+    [](const testing::TestParamInfo<OpeningCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace engine::rhythm
