@@ -41,6 +41,17 @@ constexpr double KICK_HOLD = 1 / 0.6;
 // on every "and" outweighs the beats there while the kick keeps to them, but the low notes of
 // a bass line can stand nearly twice as high on a grid half a beat off.
 constexpr double KICK_HOLDS_FLIP = 3;
+// When the tempo falls an octave (the new period twice the old within OCTAVE_DOWN, log-ratio), the
+// new grid goes on from the half of the old one whose beats, over its last HALF_CHOICE_BEATS (at
+// least HALF_CHOICE_MIN_BEATS at the old tempo), held HALF_CHOICE_RATIO times more low accent
+// against mid accent than the other half's: the kick's thud against the snare's body. A snare on
+// every "and" of the slower beat is a beat of the faster grid too, louder than the kick and with
+// toms nearly as loud in the low band; while the kick keeps to its half that way, no half-beat
+// move is made until the tempo changes again.
+constexpr double OCTAVE_DOWN = 0.04;
+constexpr std::size_t HALF_CHOICE_BEATS = 32;
+constexpr std::size_t HALF_CHOICE_MIN_BEATS = 8;
+constexpr double HALF_CHOICE_RATIO = 2;
 
 float peakAround(const std::vector<float>& o, std::int64_t at) {
   float v = 0;
@@ -188,7 +199,8 @@ void BeatTracker::correctPhase(const OnsetCurves& curves, std::int64_t from, std
   const bool haveHigh = static_cast<std::int64_t>(curves.high.size()) >= end;
   const std::vector<float> accent = prepare(curves.accent, from, end);
   const std::vector<float> mid = haveMid ? prepare(curves.mid, from, end) : std::vector<float>{};
-  if (offBeatsStronger(accent, mid, from, placed) &&
+  const bool kickKeeps = kickKeepsHalf(curves, from, end, placed);
+  if (offBeatsStronger(accent, mid, from, placed) && !kickKeeps &&
       !kickHolds(curves, from, end, placed, KICK_HOLDS_FLIP)) {
     placed = halfBeatLater(placed);
   } else if (haveMid && lastBeat_) {
@@ -198,9 +210,11 @@ void BeatTracker::correctPhase(const OnsetCurves& curves, std::int64_t from, std
                                               ? prepare(curves.percussive, from, end)
                                               : std::vector<float>{};
     const double shift = phase_.shiftFor(mid, accent, from, placed, high, percussive);
-    if (shift > 0 && !(std::abs(shift - 0.5) < HALF_BEAT && !phase_.drumsLed() &&
-                       kickHolds(curves, from, end, placed, KICK_HOLD)))
+    const bool halfBeat = std::abs(shift - 0.5) < HALF_BEAT;
+    if (shift > 0 && !(halfBeat && kickKeeps) &&
+        !(halfBeat && !phase_.drumsLed() && kickHolds(curves, from, end, placed, KICK_HOLD))) {
       placed = PhaseCheck::shifted(placed, shift, *lastBeat_, period_);
+    }
   }
 }
 
@@ -217,6 +231,58 @@ bool BeatTracker::kickHolds(const OnsetCurves& curves, std::int64_t from, std::i
     between += peakAround(low, (placed[k] + placed[k + 1]) / 2 - from);
   }
   return on > ratio * between;
+}
+
+// At a fall of an octave in tempo from `oldPeriod`, moves the anchor of the chain to the beat
+// before the last one committed when its half of the old grid, over the last beats that kept the
+// old tempo, is clearly the kick's; says whether either half was.
+bool BeatTracker::chooseHalf(const OnsetCurves& curves, double oldPeriod) {
+  std::size_t first = recent_.size();
+  while (first >= 2 &&
+         std::abs(std::log(static_cast<double>(recent_[first - 1] - recent_[first - 2]) /
+                           oldPeriod)) < OCTAVE_DOWN)
+    --first;
+  const auto to = recent_.empty() ? 0 : recent_.back() + 2;
+  if (recent_.size() - first < HALF_CHOICE_MIN_BEATS ||
+      static_cast<std::int64_t>(std::min(curves.low.size(), curves.mid.size())) < to)
+    return false;
+  std::vector<std::int64_t> lastHalf, otherHalf;
+  for (std::size_t k = first; k < recent_.size(); ++k)
+    ((recent_.size() - 1 - k) % 2 == 0 ? lastHalf : otherHalf).push_back(recent_[k]);
+  const std::int64_t from = std::max<std::int64_t>(0, recent_[first] - 1);
+  const double lean = kickLean(prepare(curves.low, from, to), prepare(curves.mid, from, to), from,
+                               otherHalf, lastHalf);
+  if (lean > HALF_CHOICE_RATIO)
+    lastBeat_ = recent_[recent_.size() - 2];
+  return lean > HALF_CHOICE_RATIO || lean * HALF_CHOICE_RATIO < 1;
+}
+
+// How much more the low accents `low` stand against the mid ones `mid` (one value per frame from
+// `from`) on the beats `a` than on `b`: a kick's low thud against a snare's body.
+double BeatTracker::kickLean(const std::vector<float>& low, const std::vector<float>& mid,
+                             std::int64_t from, const std::vector<std::int64_t>& a,
+                             const std::vector<std::int64_t>& b) {
+  auto sum = [&](const std::vector<float>& c, const std::vector<std::int64_t>& beats) {
+    double v = 0;
+    for (std::int64_t t : beats)
+      v += peakAround(c, t - from);
+    return v;
+  };
+  const double against = sum(low, b) * sum(mid, a);
+  return against > 0 ? sum(low, a) * sum(mid, b) / against : 0;
+}
+
+// Whether, after a half of the old grid was chosen for the kick at a fall of an octave, the kick
+// still holds the beats placed on frames [from, end) against the points halfway between them.
+bool BeatTracker::kickKeepsHalf(const OnsetCurves& curves, std::int64_t from, std::int64_t end,
+                                const std::vector<std::int64_t>& placed) const {
+  if (!halfChosen_ || placed.size() < 3 ||
+      static_cast<std::int64_t>(std::min(curves.low.size(), curves.mid.size())) < end)
+    return false;
+  const std::vector<std::int64_t> beats(placed.begin(), placed.end() - 1);
+  const double lean = kickLean(prepare(curves.low, from, end), prepare(curves.mid, from, end), from,
+                               beats, halfBeatLater(placed));
+  return lean > HALF_CHOICE_RATIO;
 }
 
 // The onset on the new beat against those at the quarters of the interval before it (o holds
@@ -276,8 +342,13 @@ void BeatTracker::commit(const OnsetCurves& curves, std::int64_t commitFrame, bo
     const bool snareRead = first && !snare.mid.empty() && !snare.low.empty();
     const double period = tempo_.update(prepare(flux, tempoFrom, tempoEnd), &periodicity,
                                         snareRead ? &snare : nullptr);
+    const double before = period_;
     if (period > 0)
       period_ = period;
+    if (before > 0 && std::abs(std::log(period_ / (2 * before))) < OCTAVE_DOWN)
+      halfChosen_ = chooseHalf(curves, before);
+    else if (before > 0 && std::abs(std::log(period_ / before)) >= TEMPO_CHANGE)
+      halfChosen_ = false;
     periodicitySum_ += periodicity;
     ++estimates_;
   }
@@ -305,6 +376,9 @@ void BeatTracker::commit(const OnsetCurves& curves, std::int64_t commitFrame, bo
     emit(static_cast<double>(b) + shift, out);
     weigh(o, from, b);
     lastBeat_ = b;
+    recent_.push_back(b);
+    if (recent_.size() > HALF_CHOICE_BEATS)
+      recent_.erase(recent_.begin());
   }
 }
 

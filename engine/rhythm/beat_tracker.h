@@ -5,10 +5,11 @@
 // away, or a shuffle's beat falls a third after the grid, or the percussive accents and the hi-hats
 // hold the beat elsewhere (PhaseCheck), the grid moves there, unless that is half a beat and the
 // kick keeps to the grid (the percussive accents, the kick's own, overrule it); when the chain
-// jumps off the grid and the hi-hats do not follow, the grid holds (PhaseHold). Beats are committed
-// behind a look-ahead and never change afterwards, so the game can rely on the first ones while the
-// rest of the song is still being analysed. It marks where the tempo changed and says how sure it
-// is of what it committed.
+// jumps off the grid and the hi-hats do not follow, the grid holds (PhaseHold); when the tempo
+// falls an octave, the grid goes on from the kick's half of the old one and makes no half-beat
+// move while the kick keeps to it. Beats are committed behind a look-ahead and never change
+// afterwards, so the game can rely on the first ones while the rest of the song is still being
+// analysed. It marks where the tempo changed and says how sure it is of what it committed.
 #pragma once
 
 #include <cstdint>
@@ -69,6 +70,12 @@ class BeatTracker {
                     std::vector<std::int64_t>& placed);
   bool kickHolds(const OnsetCurves& curves, std::int64_t from, std::int64_t end,
                  const std::vector<std::int64_t>& placed, double ratio) const;
+  bool chooseHalf(const OnsetCurves& curves, double oldPeriod);
+  static double kickLean(const std::vector<float>& low, const std::vector<float>& mid,
+                         std::int64_t from, const std::vector<std::int64_t>& a,
+                         const std::vector<std::int64_t>& b);
+  bool kickKeepsHalf(const OnsetCurves& curves, std::int64_t from, std::int64_t end,
+                     const std::vector<std::int64_t>& placed) const;
   void weigh(const std::vector<float>& o, std::int64_t from, std::int64_t beat);
   void emit(double frame, std::vector<TrackedBeat>& out);
 
@@ -89,7 +96,9 @@ class BeatTracker {
   double markedBpm_ = 0;  // the tempo last marked as new
   PhaseCheck phase_;
   PhaseHold hold_;
-  int phaseFlips_ = 0;  // commits in a row whose off-beats stood out
+  int phaseFlips_ = 0;                // commits in a row whose off-beats stood out
+  bool halfChosen_ = false;           // the kick chose a half of the grid at a fall of an octave
+  std::vector<std::int64_t> recent_;  // the last beats committed, oldest first
 };
 
 }  // namespace engine::rhythm

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/rhythm/wide_vectors.h"
+
 namespace engine::rhythm {
 namespace {
 
@@ -24,6 +26,24 @@ inline float mono(const float* samples, int channels, std::int64_t frame) {
   const float* s = samples + frame * channels;
   return channels == 1 ? s[0] : 0.5f * (s[0] + s[1]);
 }
+
+// `count` mono samples times the window.
+WIDE_VECTORS void applyWindow(const float* __restrict samples, const float* __restrict window,
+                              std::int64_t count, float* __restrict frame) {
+  for (std::int64_t i = 0; i < count; ++i)
+    frame[i] = samples[i] * window[i];
+}
+
+// The mono mix of clip frames [first, last) into `out`.
+WIDE_VECTORS void mixToMono(const float* __restrict samples, int channels, std::int64_t first,
+                            std::int64_t last, float* __restrict out) {
+  for (std::int64_t n = first; n < last; ++n)
+    out[n - first] = mono(samples, channels, n);
+}
+
+// Hops of the mono mix made ahead of the frame that needs them, so the buffer is refilled (its
+// kept part moved to the front) only every so many frames.
+constexpr int MONO_AHEAD_HOPS = 16;
 
 constexpr double LOWEST_BAND_HZ = 40;
 constexpr double HIGHEST_BAND_HZ = 16000;
@@ -108,16 +128,30 @@ void FeatureExtractor::windowFrame(std::int64_t t) {
   std::fill(frame_.begin() + last, frame_.end(), 0.0f);
   float* frame = frame_.data() + first;
   const float* window = window_.data() + first;
-  const int channels = clip_.channels();
-  const float* samples = clip_.samples().data() + (start + first) * channels;
-  const std::int64_t count = last - first;
-  if (channels == 1) {
-    for (std::int64_t i = 0; i < count; ++i)
-      frame[i] = samples[i] * window[i];
-  } else {
-    for (std::int64_t i = 0; i < count; ++i)
-      frame[i] = mono(samples, channels, i) * window[i];
+  const float* samples = clip_.channels() == 1 ? clip_.samples().data() + start + first
+                                               : monoMix(start + first, start + last);
+  applyWindow(samples, window, last - first, frame);
+}
+
+// The mono mix of clip frames [first, last), mixed once and kept: four overlapping frames read
+// each sample. Frames come in order, so the buffer only ever drops its front.
+const float* FeatureExtractor::monoMix(std::int64_t first, std::int64_t last) {
+  const std::int64_t end = monoStart_ + static_cast<std::int64_t>(mono_.size());
+  if (first < monoStart_ || first > end) {
+    mono_.clear();
+    monoStart_ = first;
+  } else if (last > end) {
+    mono_.erase(mono_.begin(), mono_.begin() + (first - monoStart_));
+    monoStart_ = first;
   }
+  const std::int64_t have = monoStart_ + static_cast<std::int64_t>(mono_.size());
+  if (last > have) {
+    const std::int64_t until = std::min(clip_.frameCount(), last + MONO_AHEAD_HOPS * hop_);
+    const std::size_t kept = mono_.size();
+    mono_.resize(kept + static_cast<std::size_t>(until - have));
+    mixToMono(clip_.samples().data(), clip_.channels(), have, until, mono_.data() + kept);
+  }
+  return mono_.data() + (first - monoStart_);
 }
 
 // Four partial sums keep the adder busy; the sum's rounding is the only thing they change.

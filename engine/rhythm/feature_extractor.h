@@ -63,6 +63,7 @@ class FeatureExtractor {
   };
   void computeFrame(std::int64_t t);
   void windowFrame(std::int64_t t);
+  const float* monoMix(std::int64_t first, std::int64_t last);
   float bandPower(const Band& band) const;
   void layoutBands();
 
@@ -79,7 +80,9 @@ class FeatureExtractor {
   std::vector<float> bandWeights_;
   int midFirst_ = 0;  // the mid accent curve's bands: [midFirst_, midEnd_)
   int midEnd_ = 0;
-  int highFirst_ = 0;  // the high accent curve's bands: [highFirst_, FREQUENCY_BANDS)
+  int highFirst_ = 0;        // the high accent curve's bands: [highFirst_, FREQUENCY_BANDS)
+  std::vector<float> mono_;  // the mono mix of stereo clips from clip frame monoStart_
+  std::int64_t monoStart_ = 0;
   std::vector<float> frame_;
   std::vector<float> power_;
   std::vector<float> previousLog_;

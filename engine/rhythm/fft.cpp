@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/rhythm/wide_vectors.h"
+
 namespace engine::rhythm {
 namespace {
 
@@ -26,7 +28,8 @@ int secondQuarter(int half) {
 
 // One radix-4 butterfly column over four sub-transforms of q points that sit in bit-reversed
 // order (offsets 0, q, 2q, 3q hold the residues 0, 2, 1, 3), combined in place. The quarters
-// never overlap; saying so (__restrict) lets the compiler vectorise the column.
+// never overlap; saying so (__restrict) lets the compiler vectorise the column. Not built wider
+// (wide_vectors.h): the early passes' columns are shorter than eight lanes, and it measured slower.
 struct Column {
   float* __restrict r0;
   float* __restrict i0;
@@ -64,6 +67,21 @@ void butterflies(Column c, const float* __restrict w, int q) {
     c.i1[k] = s1i - s3r;
     c.r3[k] = s1r - s3i;  // s1 + i·s3
     c.i3[k] = s1i + s3r;
+  }
+}
+
+// Bins 1 … half − 1 of the real transform's power from the complex one's bins k and half − k.
+WIDE_VECTORS void splitPower(const float* __restrict re, const float* __restrict im,
+                             const float* __restrict postRe, const float* __restrict postIm,
+                             int half, float* __restrict out) {
+  for (int k = 1; k < half; ++k) {
+    const float zr = re[k], zi = im[k];
+    const float wr = re[half - k], wi = -im[half - k];
+    const float er = 0.5f * (zr + wr), ei = 0.5f * (zi + wi);
+    const float or_ = 0.5f * (zi - wi), oi = -0.5f * (zr - wr);
+    const float xr = er + postRe[k] * or_ - postIm[k] * oi;
+    const float xi = ei + postRe[k] * oi + postIm[k] * or_;
+    out[k] = xr * xr + xi * xi;
   }
 }
 
@@ -106,10 +124,14 @@ void RealFft::gatherFirstPass(const float* input) {
   float* re = re_.data();
   float* im = im_.data();
   const int* source = source_.data();
+  // Points s + 1, s + 2, s + 3 of a group (s a multiple of the group's size) differ from s in
+  // their low bits, which reverse to the high ones: their inputs sit m, m/2 and 3m/2 floats on
+  // from point s's, so one table read serves the group.
   if (!radix4First(m)) {
     for (int s = 0; s < m; s += 2) {
-      const float ar = input[source[s]], ai = input[source[s] + 1];
-      const float br = input[source[s + 1]], bi = input[source[s + 1] + 1];
+      const float* p0 = input + source[s];
+      const float ar = p0[0], ai = p0[1];
+      const float br = p0[m], bi = p0[m + 1];
       re[s] = ar + br;
       im[s] = ai + bi;
       re[s + 1] = ar - br;
@@ -119,9 +141,9 @@ void RealFft::gatherFirstPass(const float* input) {
   }
   for (int s = 0; s < m; s += 4) {
     const float* p0 = input + source[s];
-    const float* p1 = input + source[s + 1];
-    const float* p2 = input + source[s + 2];
-    const float* p3 = input + source[s + 3];
+    const float* p1 = p0 + m;
+    const float* p2 = p0 + m / 2;
+    const float* p3 = p0 + 3 * m / 2;
     const float s0r = p0[0] + p1[0], s0i = p0[1] + p1[1];
     const float s1r = p0[0] - p1[0], s1i = p0[1] - p1[1];
     const float s2r = p2[0] + p3[0], s2i = p2[1] + p3[1];
@@ -162,15 +184,7 @@ void RealFft::power(const float* input, std::vector<float>& out) {
   out.resize(half + 1);
   out[0] = (re_[0] + im_[0]) * (re_[0] + im_[0]);
   out[half] = (re_[0] - im_[0]) * (re_[0] - im_[0]);
-  for (int k = 1; k < half; ++k) {
-    const float zr = re_[k], zi = im_[k];
-    const float wr = re_[half - k], wi = -im_[half - k];
-    const float er = 0.5f * (zr + wr), ei = 0.5f * (zi + wi);
-    const float or_ = 0.5f * (zi - wi), oi = -0.5f * (zr - wr);
-    const float xr = er + postRe_[k] * or_ - postIm_[k] * oi;
-    const float xi = ei + postRe_[k] * oi + postIm_[k] * or_;
-    out[k] = xr * xr + xi * xi;
-  }
+  splitPower(re_.data(), im_.data(), postRe_.data(), postIm_.data(), half, out.data());
 }
 
 }  // namespace engine::rhythm

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <vector>
 
+#include "engine/rhythm/wide_vectors.h"
+
 namespace engine::rhythm {
 namespace {
 
@@ -25,7 +27,7 @@ constexpr double CROSS_MARGIN = 1.0;
 
 // Lags in the inner loop, so it runs over contiguous sums and vectorises; each lag still adds
 // its products in time order.
-std::vector<float> autocorrelation(std::span<const float> o, int maxLag) {
+WIDE_VECTORS std::vector<float> autocorrelation(std::span<const float> o, int maxLag) {
   const int n = static_cast<int>(o.size());
   std::vector<double> sums(maxLag + 1, 0.0);
   for (int t = 1; t < n; ++t) {

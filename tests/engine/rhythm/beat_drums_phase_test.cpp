@@ -15,6 +15,7 @@
 #include "engine/rhythm/beat_tracker.h"
 #include "engine/rhythm/feature_extractor.h"
 #include "engine/rhythm/phase_check.h"
+#include "tests/engine/rhythm/phase_curves.h"
 #include "tests/engine/rhythm/test_signals.h"
 
 namespace engine::rhythm {
@@ -24,11 +25,9 @@ using testsignals::makeClip;
 using testsignals::noise;
 using testsignals::sine;
 
+using namespace phasecurves;
+
 constexpr int SAMPLE_RATE = 44100;
-constexpr double FRAME_RATE = SAMPLE_RATE / 512.0;
-constexpr double SECONDS = 40;
-const double PERIOD = 60 * FRAME_RATE / 100;  // 100 BPM
-constexpr double FIRST_BEAT = 20;
 constexpr double SWUNG = 0.56;  // where the melody's swung eighth falls, in parts of a beat
 
 // The highest value of `curve` within three frames of second `at`.
@@ -65,32 +64,6 @@ TEST(PercussiveFluxTest, RisesForAHitAcrossTheSpectrumNotForALoudNote) {
             4 * features.volume(SAMPLE_RATE, SAMPLE_RATE + length))
       << "the chord is far louder";
   EXPECT_GT(peakNear(features.percussiveFlux(), 1), 4 * peakNear(features.percussiveFlux(), 2));
-}
-
-struct Pulses {
-  double part;  ///< after each beat, in parts of a beat
-  float peak;
-};
-
-// Onsets three frames wide every PERIOD frames.
-std::vector<float> curve(std::initializer_list<Pulses> pulses) {
-  std::vector<float> o(static_cast<std::size_t>(SECONDS * FRAME_RATE), 0.0f);
-  for (const Pulses& p : pulses) {
-    for (double t = FIRST_BEAT + p.part * PERIOD; t + 2 < o.size(); t += PERIOD) {
-      const auto at = static_cast<std::size_t>(std::lround(t));
-      o[at - 1] += 0.5f * p.peak;
-      o[at] += p.peak;
-      o[at + 1] += 0.5f * p.peak;
-    }
-  }
-  return o;
-}
-
-std::vector<std::int64_t> grid(int beats) {
-  std::vector<std::int64_t> placed;
-  for (int k = 0; k < beats; ++k)
-    placed.push_back(std::lround(FIRST_BEAT + k * PERIOD));
-  return placed;
 }
 
 struct DrumsCase {

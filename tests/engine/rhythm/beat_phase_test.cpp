@@ -20,45 +20,14 @@
 #include "engine/rhythm/phase_check.h"
 #include "engine/rhythm/phase_hold.h"
 #include "tests/engine/rhythm/hand_tracking.h"
+#include "tests/engine/rhythm/phase_curves.h"
 
 namespace engine::rhythm {
 namespace {
 
-constexpr double FRAME_RATE = 44100.0 / 512;
-constexpr double SECONDS = 40;
-const double PERIOD = 60 * FRAME_RATE / 100;  // 100 BPM
-constexpr double FIRST_BEAT = 20;
+using namespace phasecurves;
+
 constexpr double PILE_PART = 0.78;  // where the hold tests' syncopations pile up
-
-struct Pulses {
-  double part;  ///< after each beat, in parts of a beat
-  float peak;
-  double fromSeconds = 0;
-  double untilSeconds = SECONDS;
-};
-
-// Onsets three frames wide every PERIOD frames, one curve's worth.
-std::vector<float> curve(std::initializer_list<Pulses> pulses) {
-  std::vector<float> o(static_cast<std::size_t>(SECONDS * FRAME_RATE), 0.0f);
-  for (const Pulses& p : pulses) {
-    for (double t = FIRST_BEAT + p.part * PERIOD; t + 2 < o.size(); t += PERIOD) {
-      if (t < p.fromSeconds * FRAME_RATE || t >= p.untilSeconds * FRAME_RATE)
-        continue;
-      const auto at = static_cast<std::size_t>(std::lround(t));
-      o[at - 1] += 0.5f * p.peak;
-      o[at] += p.peak;
-      o[at + 1] += 0.5f * p.peak;
-    }
-  }
-  return o;
-}
-
-std::vector<std::int64_t> grid(int beats) {
-  std::vector<std::int64_t> placed;
-  for (int k = 0; k < beats; ++k)
-    placed.push_back(std::lround(FIRST_BEAT + k * PERIOD));
-  return placed;
-}
 
 struct ShiftCase {
   const char* name;

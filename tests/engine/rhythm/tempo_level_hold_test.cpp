@@ -6,37 +6,17 @@
 // short window only refines it.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstddef>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/rhythm/tempo_tracker.h"
+#include "tests/engine/rhythm/tempo_windows.h"
 
 namespace engine::rhythm {
 namespace {
 
-constexpr double FRAME_RATE = 44100.0 / 512;
-constexpr double WINDOW_SECONDS = 8;
-
-// Onsets three frames wide, `peak` high, every `spacing` seconds from `start` to the end of `o`.
-void addHits(std::vector<float>& o, double start, double spacing, float peak) {
-  for (double at = start; at * FRAME_RATE + 2 < static_cast<double>(o.size()); at += spacing) {
-    const auto t = static_cast<std::size_t>(std::lround(at * FRAME_RATE)) + 1;
-    o[t - 1] += 0.5f * peak;
-    o[t] += peak;
-    o[t + 1] += 0.5f * peak;
-  }
-}
-
-std::vector<float> window(double seconds) {
-  return std::vector<float>(static_cast<std::size_t>(seconds * FRAME_RATE) + 2, 0.0f);
-}
-
-double bpm(double period) {
-  return 60 * FRAME_RATE / period;
-}
+using namespace tempowindows;
 
 struct FaintCase {
   double faintBpm;  ///< the faint onsets' tempo, a little off the level's
