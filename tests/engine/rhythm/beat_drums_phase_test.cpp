@@ -9,12 +9,12 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
-#include <span>
 #include <vector>
 
 #include "engine/rhythm/beat_tracker.h"
 #include "engine/rhythm/feature_extractor.h"
 #include "engine/rhythm/phase_check.h"
+#include "tests/engine/rhythm/hand_tracking.h"
 #include "tests/engine/rhythm/phase_curves.h"
 #include "tests/engine/rhythm/test_signals.h"
 
@@ -112,10 +112,6 @@ TEST(PhaseCheckDrumsTest, NeedsAPercussiveCurve) {
     ASSERT_EQ(check.shiftFor(melody, melody, 0, grid(6), high), 0) << "commit " << commit;
 }
 
-std::span<const float> firstOf(const std::vector<float>& c, std::size_t count) {
-  return std::span(c).first(std::min(count, c.size()));
-}
-
 // How far a beat is from the drums' grid, in parts of a beat.
 double offGrid(const TrackedBeat& b) {
   const double phase = std::fmod(std::fmod(b.frame - FIRST_BEAT, PERIOD) + PERIOD, PERIOD) / PERIOD;
@@ -129,17 +125,8 @@ TEST(BeatTrackerDrumsTest, LeavesAMelodysSwungEighthsForARideOnTheBeats) {
   const std::vector<float> high = curve({{0, 1.0f}, {SWUNG, 0.1f}});
   const std::vector<float> percussive = curve({{0, 1.0f}, {SWUNG, 0.5f}});
   const std::vector<float> low = curve({{0, 0.2f}, {SWUNG, 1.0f}});
-  BeatTracker tracker(FRAME_RATE);
-  std::vector<TrackedBeat> beats;
-  const auto lookahead = static_cast<std::size_t>(BeatTracker::LOOKAHEAD_SECONDS * FRAME_RATE);
-  for (int second = 1; second <= SECONDS; ++second) {
-    const auto commitFrame = static_cast<std::int64_t>(second * FRAME_RATE);
-    const bool final = second == SECONDS;
-    const std::size_t n = final ? melody.size() : static_cast<std::size_t>(commitFrame) + lookahead;
-    tracker.commit({firstOf(melody, n), firstOf(melody, n), firstOf(melody, n), firstOf(high, n),
-                    firstOf(low, n), firstOf(percussive, n)},
-                   commitFrame, final, beats);
-  }
+  const std::vector<TrackedBeat> beats = trackByTheSecond(
+      FRAME_RATE, static_cast<int>(SECONDS), melody, melody, melody, high, low, percussive);
   ASSERT_FALSE(beats.empty());
   EXPECT_GT(offGrid(beats.front()), 0.2) << "starts on the melody";
   int on = 0, late = 0;

@@ -15,7 +15,8 @@ std::span<const float> firstOf(const std::vector<float>& curve, std::size_t coun
 
 std::vector<TrackedBeat> trackByTheSecond(
     double frameRate, int seconds, const std::vector<float>& flux, const std::vector<float>& accent,
-    const std::vector<float>& mid, const std::vector<float>& high, const std::vector<float>& low) {
+    const std::vector<float>& mid, const std::vector<float>& high, const std::vector<float>& low,
+    const std::vector<float>& percussive) {
   BeatTracker tracker(frameRate);
   std::vector<TrackedBeat> beats;
   const auto lookahead = static_cast<std::int64_t>(BeatTracker::LOOKAHEAD_SECONDS * frameRate);
@@ -24,9 +25,10 @@ std::vector<TrackedBeat> trackByTheSecond(
     const bool final = second == seconds;
     const auto available =
         final ? flux.size() : std::min<std::size_t>(flux.size(), commitFrame + lookahead);
-    tracker.commit({firstOf(flux, available), firstOf(accent, available), firstOf(mid, available),
-                    firstOf(high, available), firstOf(low, available)},
-                   commitFrame, final, beats);
+    tracker.commit(
+        {firstOf(flux, available), firstOf(accent, available), firstOf(mid, available),
+         firstOf(high, available), firstOf(low, available), firstOf(percussive, available)},
+        commitFrame, final, beats);
   }
   return beats;
 }

@@ -8,13 +8,11 @@
 
 namespace engine::rhythm {
 
-/// The beats committed over `seconds` of curves at `frameRate`; `mid`, `high` and `low` may be
-/// empty (the tracker then goes without them).
-std::vector<TrackedBeat> trackByTheSecond(double frameRate, int seconds,
-                                          const std::vector<float>& flux,
-                                          const std::vector<float>& accent,
-                                          const std::vector<float>& mid = {},
-                                          const std::vector<float>& high = {},
-                                          const std::vector<float>& low = {});
+/// The beats committed over `seconds` of curves at `frameRate`; `mid`, `high`, `low` and
+/// `percussive` may be empty (the tracker then goes without them).
+std::vector<TrackedBeat> trackByTheSecond(
+    double frameRate, int seconds, const std::vector<float>& flux, const std::vector<float>& accent,
+    const std::vector<float>& mid = {}, const std::vector<float>& high = {},
+    const std::vector<float>& low = {}, const std::vector<float>& percussive = {});
 
 }  // namespace engine::rhythm
